@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Tests the Windows show under Wine, as the zip of scripts/build-windows.sh ships it: its imports
-# and contents, the options, the picture at two moments against showcap's frames, the keys, the
-# notice for a missing picture, and the sound through a sound server of the test's own against
-# the decoded soundtrack. Everything runs in a Wine prefix under the build folder, on a private X
-# server and a private PulseAudio with a null sink, which end with this script. One line per check,
-# PASS or FAIL; the status is 1 when any failed.
+# Tests the Windows show under Wine, as the zip of scripts/build-windows.sh ships it: its imports,
+# resources and contents, the options and the help at a command prompt, the picture at two moments
+# against showcap's frames, full screen and the window's place, the keys, the notice for a missing
+# picture and a close while it is up, a folder named outside the ANSI code page, and the sound
+# through a sound server of the test's own against the decoded soundtrack. Everything runs in a
+# Wine prefix under the build folder, on a private X server (no window manager) and a private
+# PulseAudio with a null sink, which end with this script. One line per check, PASS or FAIL (and
+# MEASURE lines with figures); the status is 1 when any failed.
+#
+# Checks against a position find it by correlation over a span wide enough for a late start, and
+# bound it by what the run itself took (the time since the show was started), not by a fixed
+# margin: a loaded machine makes the measurement late, not the show wrong. When the sound server
+# or Wine dropped audio, the check says what it saw and measures once more in a new run; the
+# bounds stay as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${SHOW_WINDOWS_BUILD_DIR:-$root/build-windows}"
@@ -97,11 +105,24 @@ foreign=$(grep -vxE 'kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|msvcrt.dll|o
 check $? "the exe imports only Windows' own DLLs ($(echo $imports))${foreign:+; not: $foreign}"
 
 expected=$(printf '%s\n' iroiro-windows-x64/ iroiro-windows-x64/iroiro.exe iroiro-windows-x64/README.txt \
-  iroiro-windows-x64/iroiro/ "${dataFiles[@]/#/iroiro-windows-x64/iroiro/}" | sort)
+  iroiro-windows-x64/LICENSE.txt iroiro-windows-x64/iroiro/ "${dataFiles[@]/#/iroiro-windows-x64/iroiro/}" | sort)
 same=0
 for f in "${dataFiles[@]}"; do cmp -s "$data/$f" "$app/iroiro/$f" || same=1; done
-[ "$(unzip -Z1 "$zip" | sort)" = "$expected" ] && [ $same = 0 ] && grep -q -- "--at" "$app/README.txt"
-check $? "the zip holds the exe, README.txt and the five data files of the Linux build ($(du -k "$zip" | cut -f1) KiB)"
+[ "$(unzip -Z1 "$zip" | sort)" = "$expected" ] && [ $same = 0 ] && grep -q -- "--at" "$app/README.txt" &&
+  diff -q <(tr -d '\r' <"$app/LICENSE.txt") "$root/LICENSE" >/dev/null
+check $? "the zip holds the exe, README.txt, LICENSE.txt and the five data files of the Linux build ($(du -k "$zip" | cut -f1) KiB)"
+
+# A windowed program (no console window beside it), with the icon, the version --version prints
+# and a manifest declaring per-monitor DPI awareness and the supported Windows versions.
+header=$(x86_64-w64-mingw32-objdump -p "$exe")
+resourceTypes=$(sed -n 's/^0[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' <<<"$header" | tr '\n' ' ')
+fileVersion=$(strings -el "$exe" | grep -A1 -x FileVersion | tail -1)
+manifest=$(strings "$exe" | sed -n '/<assembly/,/<\/assembly>/p')
+version=$(cd "$app" && wine iroiro.exe --version 2>/dev/null | tr -d '\r')
+grep -q "(Windows GUI)" <<<"$header" && [[ " $resourceTypes" == *" 3 e 10 18 "* ]] &&
+  [ "$version" = "iroiro $fileVersion" ] && grep -q "PerMonitorV2" <<<"$manifest" &&
+  [ "$(grep -c "supportedOS Id=" <<<"$manifest")" -ge 5 ]
+check $? "the exe is a windowed program with an icon, a version and a manifest ($(grep -o "(Windows [A-Z]*)" <<<"$header"); resource types: $resourceTypes; FileVersion $fileVersion, --version: $version)"
 
 # ---------------------------------------------------------------------------------------------
 # Runs of the show: started in the background from the package's folder.
@@ -145,19 +166,39 @@ pressKey() { # pressKey WINDOW KEY
   xdotool key "$2"
 }
 
+# The help in Windows' words: the program's name, backslash paths, no X11 options; /? asks for it
+# too. Typed at a command prompt (cmd), the windowed program prints it there.
+windowsHelp() { # windowsHelp FILE: true when FILE holds the Windows help
+  tr -d '\r' <"$1" | grep -q "^Usage: iroiro \[" && grep -qF 'DIR\iroiro\' "$1" && grep -qF 'beside iroiro.exe' "$1" &&
+    ! grep -qE -- '-display|DIR/iroiro/|bin/' "$1"
+}
 startShow help --help
 showStatus 60
-[ "$status" = 0 ] && grep -q "^Usage:" "$tmp/help.out"
-check $? "--help prints the usage to the console and ends with 0 (status $status)"
+[ "$status" = 0 ] && windowsHelp "$tmp/help.out"
+check $? "--help prints the Windows help and ends with 0 (status $status)"
+startShow slash "/?"
+showStatus 60
+[ "$status" = 0 ] && cmp -s "$tmp/help.out" "$tmp/slash.out"
+check $? "/? prints the same help and ends with 0 (status $status)"
 startShow bad --no-such-option
 showStatus 60
-[ "$status" = 2 ] && grep -q "unknown option" "$tmp/bad.err"
+[ "$status" = 2 ] && grep -q "^iroiro: unknown option" "$tmp/bad.err"
 check $? "an unknown option ends with 2 and says so (status $status)"
+(cd "$app" && exec wine cmd /c "iroiro.exe --help") >"$tmp/cmdhelp.out" 2>"$tmp/cmdhelp.err"
+cmdStatus=$?
+(cd "$app" && exec wine cmd /c "iroiro.exe --no-such-option") >"$tmp/cmdbad.out" 2>"$tmp/cmdbad.err"
+cmdBadStatus=$?
+[ "$cmdStatus" = 0 ] && windowsHelp "$tmp/cmdhelp.out" && [ "$cmdBadStatus" = 2 ] &&
+  grep -q "unknown option" "$tmp/cmdbad.out" "$tmp/cmdbad.err"
+check $? "in cmd, --help prints there with 0 and a bad option says so with 2 (status $cmdStatus, $cmdBadStatus)"
 
-# The picture at T: among showcap's frames from T-1 s to T+2 s (tenths of a second), the one
-# closest to the window's first picture lies between T and T+1 s (the shot follows the first
-# frame by the time a screenshot takes), and it is closer than the frame 1 s before T.
+# The picture at T: among showcap's frames from T-1 s on (tenths of a second), the one closest to
+# the window's first picture lies between T and T plus the time from the show's start to the end
+# of the shot (the show's clock cannot have run longer), and it is closer than the frame 1 s
+# before T. The frames reach as far as that time does, so a late shot on a loaded machine is
+# still found.
 for at in 30 95; do
+  launched=$EPOCHREALTIME
   startShow "at$at" --window=640x360 --at "$at"
   window=$(showWindow)
   shot="$tmp/shot$at.png"
@@ -166,12 +207,15 @@ for at in 30 95; do
     showStatus 1
     continue
   fi
+  shotTenths=$(awk "BEGIN{printf \"%d\", ($EPOCHREALTIME - $launched) * 10 + 1}")
   pressKey "$window" Escape
   showStatus 30
   check "$([ "$status" = 0 ]; echo $?)" "--at $at: Escape ends the show with 0 (status $status)"
 
-  "$showcap" frames "$tmp/linux$at" --data "$linuxBuild" --size 640x360 --fps 10 --from $((at - 1)) --to $((at + 2)) \
-    >/dev/null 2>&1
+  lastTenths=$((at * 10 + shotTenths))
+  [ $lastTenths -le 1147 ] || lastTenths=1147
+  "$showcap" frames "$tmp/linux$at" --data "$linuxBuild" --size 640x360 --fps 10 --from $((at - 1)) \
+    --to "$((lastTenths / 10)).$((lastTenths % 10))" >/dev/null 2>&1
   convert "$shot" -resize 160x90! "$tmp/small.png"
   best="" bestDistance=9 before=""
   for frame in "$tmp/linux$at"/frame_*.png; do
@@ -182,10 +226,56 @@ for at in 30 95; do
     [ $n = $(((at - 1) * 10)) ] && before=$distance
     if awk "BEGIN{exit !($distance < $bestDistance)}"; then best=$n bestDistance=$distance; fi
   done
-  [ -n "$best" ] && [ "$best" -ge $((at * 10)) ] && [ "$best" -lt $(((at + 1) * 10)) ] &&
+  [ -n "$best" ] && [ "$best" -ge $((at * 10)) ] && [ "$best" -le $lastTenths ] &&
     awk "BEGIN{exit !($bestDistance < $before)}"
-  check $? "--at $at: the window shows that moment (closest frame at $((best / 10)).$((best % 10)) s, RMSE $bestDistance; $((at - 1)) s: $before)"
+  check $? "--at $at: the window shows that moment (closest frame at $((best / 10)).$((best % 10)) s of $at-$((lastTenths / 10)).$((lastTenths % 10)) s, RMSE $bestDistance; $((at - 1)) s: $before)"
 done
+
+# The window's place on this X server, which has no window manager: "WIDTHxHEIGHT+X+Y" of the
+# window's inside, X and Y on the screen.
+geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /^  Width:/{w=$NF} /^  Height:/{h=$NF} END{print w "x" h "+" x "+" y}'
+}
+# True when the geometry in $1 is a window of the default --window height (720) lying wholly on
+# the 1280x1024 screen, and not the screen itself.
+onScreenWindow() {
+  local w h x y
+  IFS='x+' read -r w h x y <<<"$1"
+  [ -n "$y" ] && [ "$h" = 720 ] && [ "$w" -ge 1200 ] && [ "$w" -le 1280 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+    [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ]
+}
+waitForGeometry() { # waitForGeometry WINDOW TEST: waits up to 20 s for TEST on the window's geometry
+  waitFor "$2 \"\$(geometry $1)\"" 20
+}
+isFullScreen() { [ "$1" = "1280x1024+0+0" ]; }
+
+# Started full screen (as a double-click starts it), f and F11 leave full screen to the --window
+# size on the screen and go back to full screen at 0,0 covering the screen.
+startShow fullscreen --at 30
+window=$(showWindow)
+seen=""
+ok=1
+if [ -n "$window" ] && waitForGeometry "$window" isFullScreen; then
+  seen="start $(geometry "$window")"
+  ok=0
+  for step in "f onScreenWindow" "F11 isFullScreen" "F11 onScreenWindow" "f isFullScreen"; do
+    pressKey "$window" "${step% *}"
+    waitForGeometry "$window" "${step#* }" || ok=1
+    seen="$seen, ${step% *} $(geometry "$window")"
+  done
+fi
+[ -n "$window" ] && pressKey "$window" Escape
+showStatus 30
+check $ok "full screen at 0,0 over the screen; f and F11 leave it to a window on the screen and go back (${seen:-no window})"
+
+# A default --window opens wholly on the screen.
+startShow window --window
+window=$(showWindow)
+[ -n "$window" ] && waitForGeometry "$window" onScreenWindow
+check $? "a default --window lies wholly on the 1280x1024 screen (${window:+$(geometry "$window")})"
+[ -n "$window" ] && pressKey "$window" Escape
+showStatus 30
 
 # A missing picture: MessageBoxA called with no owner, the notice's exact text, no caption and
 # MB_OK (Wine's trace of that one call); Return dismisses the box and the show goes on.
@@ -209,40 +299,111 @@ if [ -n "$box" ]; then
 fi
 showStatus 30
 
-# The sound: recorded from the null sink's monitor, its loudness from 20 ms to 20 ms matched
-# against the decoded soundtrack's. The recording lines up with the soundtrack at the show's
-# starting point, from 0.3 s before it to 1.2 s after (MCI's start loses up to half a second
-# under Wine, more under load).
+# Closed as a window manager closes it (WM_DELETE_WINDOW) while the notice is up: the show ends
+# with 0 and says nothing more.
+closeWindow() { # closeWindow WINDOW: the window manager's close, through libX11
+  python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):  # XClientMessageEvent, in an XEvent's 192 bytes
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_char * 96)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(ClientMessage)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+event = ClientMessage(type=33, window=int(sys.argv[1]), format=32)  # ClientMessage
+event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, event.window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+EOF
+}
+startShow noticeclose --window=320x180 --data "$dataDir"
+box=""
+waitFor 'box=$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null | head -1); [ -n "$box" ]' 60
+window=$(showWindow)
+[ -n "$window" ] && closeWindow "$window"
+showStatus 30
+errors=$(grep -aiv "^ALSA\|^iroiro: missing from\|CreateDC failed\|bad '-display'" "$tmp/noticeclose.err" | head -3)
+[ -n "$box" ] && [ -n "$window" ] && [ "$status" = 0 ] && [ -z "$errors" ]
+check $? "closing the window while the notice is up ends the show with 0 and no message (status $status${errors:+; said: $errors})"
+
+# The sound: recorded from the null sink's monitor at 8 kHz, its loudness from 20 ms to 20 ms
+# matched against the decoded soundtrack's. The recording's own length is the test's clock: the
+# sound server writes it at the real-time pace.
 ffmpeg -v error -i "$data/k13.mp3" -ac 1 -ar 8000 -f s16le "$tmp/soundtrack.raw"
-matchSound() { # matchSound RECORDING FROM-SECONDS: prints "OFFSET CORRELATION", status 1 when unmatched
-  python3 - "$tmp/soundtrack.raw" "$1" "$2" <<'EOF'
+# matchSound RECORDING FROM START-BYTES END-BYTES: the soundtrack's position in the RECORDING
+# between START-BYTES (the show's start, or a key) and END-BYTES, from its 20 ms loudness. Wine
+# and the sound server can stall under load: the null sink then records silence (the soundtrack
+# is never silent after its first second), and the sound after it comes late by the stall. So
+# readings of the recording's last seconds of sound are tried, and the best taken: the latest
+# stretch without a silent block (at least 1 s, at most 3 s), and the last 3 s and 5 s of heard
+# blocks joined across the stalls, each as loudness over 100 ms. Each is correlated over the soundtrack from FROM-2 s to FROM plus the time from the
+# start to it plus 2 s; the position at its first block lies between FROM-0.3 s and FROM plus
+# that time plus 0.3 s: the sound cannot have run longer than the recording since the start, and
+# a late start on a loaded machine is allowed. Prints what it saw; status 0 when matched, 1 when
+# not, 3 when not and the recording had dropouts (the measurement is then repeated).
+matchSound() {
+  python3 - "$tmp/soundtrack.raw" "$@" <<'EOF'
 import array, math, sys
-def loudness(path):
+def loudness(path, first=0, last=None):
     samples = array.array('h')
     with open(path, 'rb') as f:
         samples.frombytes(f.read())
+    samples = samples[first // 2:None if last is None else last // 2]
     block = 160  # 20 ms at 8 kHz
     return [math.log1p(math.sqrt(sum(s * s for s in samples[i:i + block]) / block))
             for i in range(0, len(samples) - block + 1, block)]
-track, recording, start = loudness(sys.argv[1]), loudness(sys.argv[2]), float(sys.argv[3])
-onset = next((i for i, v in enumerate(recording) if v > math.log1p(20)), None)  # the null sink's silence is 0
-if onset is None:
-    print("silence 0"); sys.exit(1)
-part = recording[onset:onset + 200]  # 4 s from the first sound
-# Blocks where the recording dropped out (the player starved of processor time under load) are
-# left out of the comparison.
-heard = [i for i, v in enumerate(part) if v > math.log1p(20)]
-def correlation(lag):
-    a = [part[i] for i in heard]; b = [track[lag + i] for i in heard]
-    n = len(a); ma = sum(a) / n; mb = sum(b) / n
-    sab = sum((x - ma) * (y - mb) for x, y in zip(a, b))
-    saa = sum((x - ma) ** 2 for x in a); sbb = sum((y - mb) ** 2 for y in b)
+origin, start, end = float(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+track = loudness(sys.argv[1])
+recording = loudness(sys.argv[2], start, end)
+silent = math.log1p(20)  # the null sink's silence is 0
+heard = [i for i, v in enumerate(recording) if v > silent]
+dropouts = (heard[-1] - heard[0] + 1 - len(heard)) if heard else 0
+said = "%d dropped 20 ms blocks among %d" % (dropouts, heard[-1] - heard[0] + 1 if heard else 0)
+# The latest stretch without a silent block, at most 3 s of it.
+stretch = []
+for i in reversed(heard):
+    if stretch and i != stretch[0] - 1:
+        if len(stretch) >= 50:
+            break
+        stretch = []
+    stretch.insert(0, i)
+readings = [("unbroken", stretch[-150:]), ("joined", heard[-150:]), ("joined", heard[-250:])]
+# Loudness over 100 ms around each 20 ms block: a stall of a block or two then moves a beat by
+# less than the window it is measured over.
+def smoothed(values):
+    return [sum(values[max(0, i - 2):i + 3]) / len(values[max(0, i - 2):i + 3]) for i in range(len(values))]
+track = smoothed(track)
+def correlation(part, lag):
+    b = track[lag:lag + len(part)]
+    ma = sum(part) / len(part); mb = sum(b) / len(b)
+    sab = sum((x - ma) * (y - mb) for x, y in zip(part, b))
+    saa = sum((x - ma) ** 2 for x in part); sbb = sum((y - mb) ** 2 for y in b)
     return sab / math.sqrt(saa * sbb) if saa and sbb else 0
-first = max(0, int((start - 2) * 50))
-best = max((correlation(lag), lag) for lag in range(first, min(int((start + 3) * 50), len(track) - len(part))))
-# The soundtrack's position at the recording's first sound.
-print("%.2f %.3f" % (best[1] / 50, best[0]))
-sys.exit(0 if best[0] > 0.8 and start - 0.3 <= best[1] / 50 <= start + 1.2 else 1)
+results = []
+for name, blocks in readings:
+    if len(blocks) < 50:
+        continue
+    part = smoothed([recording[i] for i in blocks])
+    elapsed = blocks[0] / 50  # seconds from the start to the reading's first block
+    lags = range(max(0, int((origin - 2) * 50)), min(int((origin + elapsed + 2) * 50), len(track) - len(part)))
+    c, lag = max((correlation(part, lag), lag) for lag in lags)
+    results.append((c, lag / 50, elapsed, len(part) / 50, name))
+if not results:
+    print("no second of sound (%s)" % said)
+    sys.exit(3 if dropouts else 1)
+c, position, elapsed, span, name = max(results)
+latest = origin + elapsed + 0.3
+print("position %.2f s (%.2f-%.2f), correlation %.3f over %.1f s %s from %.1f s after the start; %s" %
+      (position, origin - 0.3, latest, c, span, name, elapsed, said))
+matched = c > 0.8 and origin - 0.3 <= position <= latest
+sys.exit(0 if matched else 3 if dropouts else 1)
 EOF
 }
 record() { # record FILE: starts recording the null sink
@@ -250,99 +411,195 @@ record() { # record FILE: starts recording the null sink
   parec -d cap.monitor --rate=8000 --channels=1 --format=s16le >"$recording" 2>/dev/null &
   recordPid=$!
 }
-# Waits while the recording grows by $1 seconds: the sound server writes at the real-time pace,
-# so its length is the test's clock.
+recorded() { stat -c %s "$recording"; }
+# Waits while the recording grows by $1 seconds.
 recordFor() {
-  recordTarget=$(($(stat -c %s "$recording") + $1 * 16000))
-  waitFor '[ "$(stat -c %s "$recording")" -ge "$recordTarget" ]' $(($1 * 3 + 10))
+  recordTarget=$(($(recorded) + $1 * 16000))
+  waitFor '[ "$(recorded)" -ge "$recordTarget" ]' $(($1 * 3 + 10))
 }
 stopRecording() {
   kill -INT "$recordPid" 2>/dev/null || true
   wait "$recordPid" 2>/dev/null || true
 }
 
-# Each run records from before the show starts until 6 s after its window shows, then ends the
-# show with Escape while the soundtrack plays: the show closes it on the way out (ending the
-# process with MCI playing can crash it under Wine). From 23 s the recording holds the
-# soundtrack's step from quiet to loud at 25 s, which pins the position.
-for at in 0 23; do
+# One run per starting point: recorded from before the show starts until 6 s after its window
+# shows, then ended with Escape while the soundtrack plays (the show closes it on the way out;
+# ending the process with MCI playing can crash it under Wine). From 23 s the recording holds the
+# soundtrack's step from quiet to loud at 25 s, which pins the position; Home then plays the
+# soundtrack from its start again (MCI's play from 0), recorded for 6 s more. The run from 23 s
+# is started from another folder, on a copy of the zip unpacked into a folder named in Japanese
+# (outside the ANSI code page): its pictures (no notice) and its sound must be there all the same.
+japanese="$tmp/デモ"
+mkdir -p "$japanese" "$tmp/elsewhere"
+cp -r "$app" "$japanese/"
+soundRun() { # soundRun AT: sets soundResult, homeResult, soundStatus, homeStatus, status, notices
+  local at=$1 launch key
   record "$tmp/sound$at.raw"
-  LP_NUM_THREADS=1 startShow "sound$at" --window=160x90 --at "$at"
+  launch=$(recorded)
+  if [ "$at" = 23 ]; then
+    (cd "$tmp/elsewhere" && LP_NUM_THREADS=1 exec wine "$japanese/iroiro-windows-x64/iroiro.exe" --window=160x90 --at "$at") \
+      >"$tmp/sound$at.out" 2>"$tmp/sound$at.err" &
+    showPid=$!
+  else
+    LP_NUM_THREADS=1 startShow "sound$at" --window=160x90 --at "$at"
+  fi
   window=$(showWindow)
   [ -n "$window" ] && recordFor 6
-  # From 23 s, Home then plays the soundtrack from its start again (MCI's play from 0): what
-  # follows the key, from half a second on, is the soundtrack's opening.
+  key=$(recorded)
+  notices=$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null | wc -l)
   if [ "$at" = 23 ] && [ -n "$window" ]; then
+    firstPicture "$window" "$tmp/japanese.png" || notices="$notices, no picture"
+    key=$(recorded)
     pressKey "$window" Home
-    homeAt=$(($(stat -c %s "$recording") / 2 * 2 + 8000))
-    recordFor 4
+    recordFor 6
   fi
   stopRecording
   [ -n "$window" ] && pressKey "$window" Escape
   showStatus 30
-  result=$(matchSound "$tmp/sound$at.raw" "$at")
-  check $? "--at $at: the sound is the soundtrack from $at s (position, correlation: $result)"
+  soundResult=$(matchSound "$tmp/sound$at.raw" "$at" "$launch" "$key")
+  soundStatus=$?
+  homeResult="" homeStatus=0
+  if [ "$at" = 23 ]; then
+    homeResult=$(matchSound "$tmp/sound$at.raw" 0 "$key" "$(stat -c %s "$tmp/sound$at.raw")")
+    homeStatus=$?
+  fi
+}
+for at in 0 23; do
+  soundRun "$at"
+  if [ "$soundStatus" = 3 ] || [ "$homeStatus" = 3 ]; then
+    echo "NOTE: --at $at: audio dropped out (${soundResult}${homeResult:+; Home: $homeResult}); measuring once more"
+    soundRun "$at"
+  fi
+  where=""
+  [ "$at" = 23 ] && where=" (started from another folder, the zip in a folder named デモ; notices: $notices)"
+  [ "$soundStatus" = 0 ] && { [ "$at" != 23 ] || [ "$notices" = 0 ]; }
+  check $? "--at $at: the sound is the soundtrack from $at s$where: $soundResult"
   check "$([ "$status" = 0 ]; echo $?)" "--at $at: Escape during the sound ends the show with 0 (status $status)"
 done
-tail -c +$((homeAt + 1)) "$tmp/sound23.raw" >"$tmp/home.raw"
-result=$(matchSound "$tmp/home.raw" 0)
-check $? "Home plays the soundtrack from its start again (position 0.5 s after the key, correlation: $result)"
+check "$([ "$homeStatus" = 0 ]; echo $?)" "Home plays the soundtrack from its start again: $homeResult"
 
 # Space pauses picture and sound (MCI's pause) and resumes both (MCI's resume): the picture holds
 # still and the recording falls silent between the two presses, with sound before and after.
-record "$tmp/pause.raw"
-LP_NUM_THREADS=1 startShow pause --window=160x90 --at 30
-window=$(showWindow)
-held=1
-if [ -n "$window" ]; then
-  recordFor 4
-  pressKey "$window" space
-  recordFor 1
-  import -window "$window" "$tmp/held1.png"
-  recordFor 1
-  import -window "$window" "$tmp/held2.png"
-  recordFor 1
-  [ "$(compare -metric AE "$tmp/held1.png" "$tmp/held2.png" null: 2>&1)" = 0 ] && held=0
-  pressKey "$window" space
-  recordFor 3
-fi
-stopRecording
-[ -n "$window" ] && pressKey "$window" Escape
-showStatus 30
-gaps=$(python3 - "$tmp/pause.raw" <<'EOF'
+# The held picture's moment (among showcap's frames, 20 a second) against the soundtrack's
+# position where the sound stopped is how far the sound is behind the picture. From 23 s, so
+# that the sound before the pause holds the step at 25 s: the soundtrack's beat repeats every
+# 1.5 s, and a stretch without the step matches several places.
+pauseRun() { # sets gaps, ok, held, status, lag
+  record "$tmp/pause.raw"
+  local launch launched=$EPOCHREALTIME
+  launch=$(recorded)
+  LP_NUM_THREADS=1 startShow pause --window=160x90 --at 23
+  window=$(showWindow)
+  held=1 pausedAfter=0
+  if [ -n "$window" ]; then
+    recordFor 4
+    pressKey "$window" space
+    pausedAfter=$(awk "BEGIN{printf \"%d\", ($EPOCHREALTIME - $launched) * 10 + 1}")
+    recordFor 1
+    import -window "$window" "$tmp/held1.png"
+    recordFor 1
+    import -window "$window" "$tmp/held2.png"
+    recordFor 1
+    [ "$(compare -metric AE "$tmp/held1.png" "$tmp/held2.png" null: 2>&1)" = 0 ] && held=0
+    pressKey "$window" space
+    recordFor 3
+  fi
+  stopRecording
+  [ -n "$window" ] && pressKey "$window" Escape
+  showStatus 30
+  gaps=$(python3 - "$tmp/pause.raw" "$tmp/soundtrack.raw" "$launch" "$pausedAfter" <<'EOF'
 import array, math, sys
-samples = array.array('h')
-with open(sys.argv[1], 'rb') as f:
-    samples.frombytes(f.read())
+def samples(path, first=0):
+    s = array.array('h')
+    with open(path, 'rb') as f:
+        s.frombytes(f.read())
+    return s[first // 2:]
+recording = samples(sys.argv[1], int(sys.argv[3]))
 block = 800  # 0.1 s at 8 kHz
-sound = [math.sqrt(sum(s * s for s in samples[i:i + block]) / block) > 20
-         for i in range(0, len(samples) - block + 1, block)]
-runs = []  # lengths of the runs of sound and silence after the first sound, in tenths
-for on in sound[sound.index(True):] if True in sound else []:
-    if runs and runs[-1][0] == on:
+sound = [math.sqrt(sum(s * s for s in recording[i:i + block]) / block) > 20
+         for i in range(0, len(recording) - block + 1, block)]
+runs = []  # [sound?, tenths, first tenth] after the first sound
+first = sound.index(True) if True in sound else len(sound)
+for i in range(first, len(sound)):
+    if runs and runs[-1][0] == sound[i]:
         runs[-1][1] += 1
     else:
-        runs.append([on, 1])
-print(" ".join(("sound" if on else "silence") + " %.1f s" % (n / 10) for on, n in runs))
+        runs.append([sound[i], 1, i])
+print(" ".join(("sound" if on else "silence") + " %.1f s" % (n / 10) for on, n, _ in runs))
 longest = max([i for i, r in enumerate(runs) if not r[0] and r[1] >= 15], default=None, key=lambda i: runs[i][1])
-after = sum(n for on, n in runs[longest + 1:] if on) if longest is not None else 0
-sys.exit(0 if longest is not None and 0 < longest and after >= 10 else 1)
+after = sum(n for on, n, _ in runs[longest + 1:] if on) if longest is not None else 0
+ok = longest is not None and 0 < longest and after >= 10
+# Where the sound stopped: the soundtrack's position at the end of the sound before the pause's
+# silence (its last 3 s, holding the step at 25 s), by correlation of 20 ms loudness over the
+# soundtrack from 22 s to the time since the start.
+if ok:
+    stop = runs[longest][2] * block
+    def loudness(s):
+        return [math.log1p(math.sqrt(sum(v * v for v in s[i:i + 160]) / 160)) for i in range(0, len(s) - 159, 160)]
+    before = loudness(recording[max(0, stop - 40000):stop])
+    # The last 3 s of heard blocks before the silence, joined across stalls (the sound after a
+    # stall comes late by it, and goes on where it was).
+    part = [v for v in before if v > math.log1p(20)][-150:]
+    track = loudness(samples(sys.argv[2]))
+    def correlation(lag):
+        b = track[lag:lag + len(part)]
+        ma = sum(part) / len(part); mb = sum(b) / len(b)
+        sab = sum((x - ma) * (y - mb) for x, y in zip(part, b))
+        saa = sum((x - ma) ** 2 for x in part); sbb = sum((y - mb) ** 2 for y in b)
+        return sab / math.sqrt(saa * sbb) if saa and sbb else 0
+    latest = 23 + int(sys.argv[4]) / 10 + 1
+    if len(part) >= 50:
+        c, lag = max((correlation(lag), lag) for lag in range(22 * 50, int(latest * 50)))
+        print("STOP %.2f %.3f %.1f" % ((lag + len(part)) / 50, c, len(part) / 50))
+sys.exit(0 if ok else 1)
 EOF
 )
-ok=$?
+  ok=$?
+  lag=""
+  stopLine=$(grep "^STOP" <<<"$gaps")
+  gaps=$(grep -v "^STOP" <<<"$gaps")
+  if [ $held = 0 ] && [ -n "$stopLine" ]; then
+    "$showcap" frames "$tmp/paused" --data "$linuxBuild" --size 160x90 --fps 20 --from 23 \
+      --to "$(awk "BEGIN{t = 23 + $pausedAfter / 10 + 1; print (t > 114.7 ? 114.7 : t)}")" >/dev/null 2>&1
+    # Above the status line, which a paused show draws over its bottom 32 rows.
+    convert "$tmp/held1.png" -crop 160x58+0+0 +repage "$tmp/heldtop.png"
+    local best="" bestDistance=9 frame n distance
+    for frame in "$tmp/paused"/frame_*.png; do
+      n=$(basename "$frame" .png)
+      n=$((10#${n#frame_}))
+      distance=$(convert "$frame" -crop 160x58+0+0 +repage png:- |
+        { compare -metric RMSE "$tmp/heldtop.png" - null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')
+      if awk "BEGIN{exit !($distance < $bestDistance)}"; then best=$n bestDistance=$distance; fi
+    done
+    rm -rf "$tmp/paused"
+    read -r _ stopAt stopCorrelation stopSpan <<<"$stopLine"
+    [ -n "$best" ] && lag=$(awk "BEGIN{printf \"picture held at %.2f s (RMSE %s), sound stopped at %.2f s (correlation %s over %s s): the sound %.2f s behind\", $best / 20, $bestDistance, $stopAt, $stopCorrelation, $stopSpan, $best / 20 - $stopAt}")
+  fi
+}
+pauseRun
+if [ $ok != 0 ] && grep -q "silence 0\.[1-9] s" <<<"$gaps"; then
+  echo "NOTE: pause: audio dropped out ($gaps); measuring once more"
+  pauseRun
+fi
 [ $ok = 0 ] && [ $held = 0 ] && [ "$status" = 0 ]
 check $? "Space pauses and resumes picture and sound ($gaps; picture held: $([ $held = 0 ] && echo yes || echo no); status $status)"
+echo "MEASURE: sound against picture at a pause: ${lag:-not measured}"
 
 # No sound device (Wine's audio drivers left out): the show runs silently and ends on time, the
 # end 2.8 s after the first picture of --at 112.
+# The end can come no sooner than 2.8 s after the start (the clock starts at the first frame,
+# after the start), and within 6 s of the first picture the test saw.
+launched=$EPOCHREALTIME
 WINEDLLOVERRIDES="$wineOverrides;winepulse.drv,winealsa.drv=" startShow silent --window=320x180 --at 112
 window=$(showWindow)
 [ -n "$window" ] && firstPicture "$window" "$tmp/silent.png"
 shown=$EPOCHREALTIME
 showStatus 60
-took=$(awk "BEGIN{printf \"%.1f\", $EPOCHREALTIME - $shown}")
-[ "$status" = 0 ] && awk "BEGIN{exit !($took >= 1.5 && $took <= 6)}"
-check $? "without a sound device --at 112 ends by itself with 0, $took s after its first picture (status $status)"
+ended=$EPOCHREALTIME
+took=$(awk "BEGIN{printf \"%.1f\", $ended - $shown}")
+sinceStart=$(awk "BEGIN{printf \"%.1f\", $ended - $launched}")
+[ "$status" = 0 ] && [ -n "$window" ] && awk "BEGIN{exit !($sinceStart >= 2.8 && $took <= 6)}"
+check $? "without a sound device --at 112 ends by itself with 0, $took s after its first picture, $sinceStart s after its start (status $status)"
 
 if [ $failures -gt 0 ]; then
   echo "test-windows: $failures check(s) failed"

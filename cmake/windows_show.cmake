@@ -1,6 +1,6 @@
 # The Windows show (configured with cmake/mingw-w64-x86_64.cmake; scripts/build-windows.sh): the
 # show program alone, the same scenes, elements, textures and run code on the Windows platform
-# layer (app/platform/win/: the multimedia timer, MCI command strings, MessageBoxA). It links
+# layer (platform/win/: the multimedia timer, MCI command strings, MessageBoxA). It links
 # freeglut statically from FREEGLUT_ROOT, and the C and C++ runtimes statically, so the exe needs
 # only Windows' own DLLs. The data files come from the Linux build's makedata.
 set(FREEGLUT_ROOT "" CACHE PATH "Where a static freeglut for Windows is installed")
@@ -12,7 +12,7 @@ if(NOT FREEGLUT_INCLUDE_DIR OR NOT FREEGLUT_LIBRARY)
 endif()
 
 file(GLOB SHOW_SOURCES CONFIGURE_DEPENDS
-  app/*.cpp app/platform/multimedia_command.cpp app/platform/win/*.cpp textures/*.cpp elements/*.cpp scenes/*.cpp)
+  app/*.cpp platform/*.cpp platform/win/*.cpp textures/*.cpp elements/*.cpp scenes/*.cpp)
 # The resources: the icon, the version (the project's, as --version prints it) and the manifest.
 if(NOT EXISTS "${SHOW_ICON}")
   message(FATAL_ERROR "no icon at SHOW_ICON='${SHOW_ICON}' (scripts/build-windows.sh makes one)")
@@ -28,6 +28,6 @@ set_target_properties(show PROPERTIES OUTPUT_NAME iroiro)
 target_include_directories(show PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${FREEGLUT_INCLUDE_DIR})
 target_compile_definitions(show PRIVATE FREEGLUT_STATIC WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(show PRIVATE ${FREEGLUT_LIBRARY} glu32 opengl32 winmm gdi32 user32)
-# A windowed program (no console window of its own; app/platform/win/command_line.cpp writes to
+# A windowed program (no console window of its own; platform/win/command_line.cpp writes to
 # the console it was started from, when there is one).
 target_link_options(show PRIVATE -static -Wl,--subsystem,windows)

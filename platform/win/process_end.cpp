@@ -1,0 +1,10 @@
+// Ending the process through the C runtime's exit: the multimedia layer closes its device on the
+// way out (ending without that crashed the process under Wine while the soundtrack played).
+#include "platform/process_end.h"
+
+#include <cstdlib>
+
+void endProcessNow(int status)
+{
+    std::exit(status);
+}

@@ -29,7 +29,7 @@ if [ ! -f "$glyphs" ] || [ "$root/platform/web/tools/bitmap_font.py" -nt "$glyph
   python3 "$root/platform/web/tools/bitmap_font.py" "$font" "$glyphs.new"
   mv "$glyphs.new" "$glyphs"
 fi
-flags=(-std=c++17 -O2 -Wall -I"$root" -I"$root/platform/web/include" -I"$build/generated")
+flags=(-std=c++20 -O2 -Wall -I"$root" -I"$root/platform/web/include" -I"$build/generated")
 sources=()
 for f in "$root"/app/*.cpp "$root"/scenes/*.cpp "$root"/elements/*.cpp "$root"/textures/*.cpp \
          "$root"/platform/*.cpp "$root"/platform/web/*.cpp "$root"/web/*.cpp; do

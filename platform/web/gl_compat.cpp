@@ -89,7 +89,8 @@ struct Material {
 // GL 1.x keeps, and the current values.
 struct State {
     bool lighting = false, colorMaterial = false, normalize = false, blend = false, depthTest = false,
-         cullFace = false, texture2d = false, genS = false, genT = false, lineStipple = false;
+         cullFace = false, texture2d = false, genS = false, genT = false, lineStipple = false,
+         scissorTest = false;
     Light lights[8];
     Material material;
     float sceneAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
@@ -106,6 +107,8 @@ struct State {
     GLuint boundTexture = 0;
     GLenum matrixMode = GL_MODELVIEW;
     GLint viewport[4] = {0, 0, 0, 0};
+    GLint scissorBox[4] = {0, 0, 0, 0};
+    GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     float clearColor[4] = {0, 0, 0, 0};
     // Current values
     float color[4] = {1, 1, 1, 1};
@@ -847,6 +850,7 @@ bool* capability(GLenum cap)
     case GL_TEXTURE_GEN_S: return &state.genS;
     case GL_TEXTURE_GEN_T: return &state.genT;
     case GL_LINE_STIPPLE: return &state.lineStipple;
+    case GL_SCISSOR_TEST: return &state.scissorTest;
     default:
         if (cap >= GL_LIGHT0 && cap <= GL_LIGHT7)
             return &state.lights[cap - GL_LIGHT0].enabled;
@@ -857,7 +861,7 @@ bool* capability(GLenum cap)
 // WebGL's own switches for the capabilities it has.
 void applyCapability(GLenum cap, bool on)
 {
-    if (cap == GL_BLEND || cap == GL_DEPTH_TEST || cap == GL_CULL_FACE)
+    if (cap == GL_BLEND || cap == GL_DEPTH_TEST || cap == GL_CULL_FACE || cap == GL_SCISSOR_TEST)
         on ? glEnable(cap) : glDisable(cap);
 }
 
@@ -898,8 +902,10 @@ TextureObject& boundObject()
 // Puts WebGL's own state where `state` says, after a glPopAttrib.
 void applyServerState()
 {
-    for (GLenum cap : {GLenum(GL_BLEND), GLenum(GL_DEPTH_TEST), GLenum(GL_CULL_FACE)})
+    for (GLenum cap : {GLenum(GL_BLEND), GLenum(GL_DEPTH_TEST), GLenum(GL_CULL_FACE), GLenum(GL_SCISSOR_TEST)})
         applyCapability(cap, *capability(cap));
+    glScissor(state.scissorBox[0], state.scissorBox[1], state.scissorBox[2], state.scissorBox[3]);
+    glColorMask(state.colorMask[0], state.colorMask[1], state.colorMask[2], state.colorMask[3]);
     glBlendFunc(state.blendSource, state.blendDestination);
     glDepthMask(state.depthMask);
     glDepthFunc(state.depthFunc);
@@ -963,6 +969,20 @@ void gl1ClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
     const float c[4] = {r, g, b, a};
     std::memcpy(state.clearColor, c, sizeof c);
     glClearColor(r, g, b, a);
+}
+
+void gl1Scissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    const GLint box[4] = {x, y, width, height};
+    std::memcpy(state.scissorBox, box, sizeof box);
+    glScissor(x, y, width, height);
+}
+
+void gl1ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
+{
+    const GLboolean mask[4] = {r, g, b, a};
+    std::memcpy(state.colorMask, mask, sizeof mask);
+    glColorMask(r, g, b, a);
 }
 
 void gl1Viewport(GLint x, GLint y, GLsizei width, GLsizei height)
@@ -1337,10 +1357,71 @@ void gl1TexImage2D(GLenum, GLint level, GLint internalFormat, GLsizei width, GLs
     counts.bufferUploads++;
 }
 
+namespace {
+// The client's pixel store: how glTexImage2D reads the caller's rows and glReadPixels writes them.
+struct PixelStore {
+    GLint unpackAlignment = 4;
+    GLint packAlignment = 4, packRowLength = 0, packSkipRows = 0, packSkipPixels = 0;
+};
+PixelStore pixelStore;
+std::vector<PixelStore> clientAttribStack;
+} // namespace
+
 void gl1PixelStorei(GLenum name, GLint param)
 {
-    if (name == GL_UNPACK_ALIGNMENT)
+    switch (name) {
+    case GL_UNPACK_ALIGNMENT:
+        pixelStore.unpackAlignment = param;
         glPixelStorei(name, param);
+        return;
+    case GL_PACK_ALIGNMENT: pixelStore.packAlignment = param; return;
+    case GL_PACK_ROW_LENGTH: pixelStore.packRowLength = param; return;
+    case GL_PACK_SKIP_ROWS: pixelStore.packSkipRows = param; return;
+    case GL_PACK_SKIP_PIXELS: pixelStore.packSkipPixels = param; return;
+    default: lastError = GL_INVALID_ENUM;
+    }
+}
+
+void gl1PushClientAttrib(GLbitfield)
+{
+    clientAttribStack.push_back(pixelStore);
+}
+
+void gl1PopClientAttrib()
+{
+    if (clientAttribStack.empty()) {
+        lastError = GL_INVALID_OPERATION;
+        return;
+    }
+    pixelStore = clientAttribStack.back();
+    clientAttribStack.pop_back();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, pixelStore.unpackAlignment);
+}
+
+void gl1ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels)
+{
+    if ((format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE) {
+        lastError = GL_INVALID_ENUM;
+        return;
+    }
+    if (width < 0 || height < 0) {
+        lastError = GL_INVALID_VALUE;
+        return;
+    }
+    // WebGL reads RGBA bytes, tightly packed; the caller's rows are laid out as its pack state says.
+    std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::size_t channels = format == GL_RGB ? 3 : 4;
+    const std::size_t rowPixels = pixelStore.packRowLength > 0 ? std::size_t(pixelStore.packRowLength) : std::size_t(width);
+    const std::size_t alignment = std::size_t(pixelStore.packAlignment);
+    const std::size_t stride = (rowPixels * channels + alignment - 1) / alignment * alignment;
+    auto* out = static_cast<std::uint8_t*>(pixels) + std::size_t(pixelStore.packSkipRows) * stride +
+                std::size_t(pixelStore.packSkipPixels) * channels;
+    for (GLsizei row = 0; row < height; ++row)
+        for (GLsizei column = 0; column < width; ++column)
+            std::memcpy(out + std::size_t(row) * stride + std::size_t(column) * channels,
+                        &rgba[(std::size_t(row) * std::size_t(width) + std::size_t(column)) * 4], channels);
 }
 
 GLuint gl1GenLists(GLsizei range)

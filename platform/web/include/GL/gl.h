@@ -69,6 +69,7 @@ typedef double GLclampd;
 
 // Capabilities
 #define GL_LINE_STIPPLE 0x0B24
+#define GL_SCISSOR_TEST 0x0C11
 #define GL_CULL_FACE 0x0B44
 #define GL_LIGHTING 0x0B50
 #define GL_COLOR_MATERIAL 0x0B57
@@ -129,6 +130,10 @@ typedef double GLclampd;
 #define GL_CLAMP 0x2900
 #define GL_REPEAT 0x2901
 #define GL_UNPACK_ALIGNMENT 0x0CF5
+#define GL_PACK_ROW_LENGTH 0x0D02
+#define GL_PACK_SKIP_ROWS 0x0D03
+#define GL_PACK_SKIP_PIXELS 0x0D04
+#define GL_PACK_ALIGNMENT 0x0D05
 #define GL_RGB 0x1907
 #define GL_RGBA 0x1908
 
@@ -139,7 +144,9 @@ typedef double GLclampd;
 // Buffers and attributes
 #define GL_DEPTH_BUFFER_BIT 0x00000100
 #define GL_COLOR_BUFFER_BIT 0x00004000
+#define GL_SCISSOR_BIT 0x00080000
 #define GL_ALL_ATTRIB_BITS 0x000FFFFF
+#define GL_CLIENT_PIXEL_STORE_BIT 0x00000001
 
 // Errors
 #define GL_NO_ERROR 0
@@ -155,6 +162,8 @@ typedef double GLclampd;
 #define glClear gl1Clear
 #define glClearColor gl1ClearColor
 #define glViewport gl1Viewport
+#define glScissor gl1Scissor
+#define glColorMask gl1ColorMask
 #define glGetIntegerv gl1GetIntegerv
 #define glGetError gl1GetError
 #define glFinish gl1Finish
@@ -214,6 +223,9 @@ typedef double GLclampd;
 #define glTexParameteri gl1TexParameteri
 #define glTexImage2D gl1TexImage2D
 #define glPixelStorei gl1PixelStorei
+#define glPushClientAttrib gl1PushClientAttrib
+#define glPopClientAttrib gl1PopClientAttrib
+#define glReadPixels gl1ReadPixels
 #define glGenLists gl1GenLists
 #define glNewList gl1NewList
 #define glEndList gl1EndList
@@ -232,6 +244,8 @@ void gl1DisableClientState(GLenum array);
 void gl1Clear(GLbitfield mask);
 void gl1ClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
 void gl1Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
+void gl1Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
+void gl1ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
 void gl1GetIntegerv(GLenum name, GLint* values);
 GLenum gl1GetError();
 void gl1Finish();
@@ -292,6 +306,9 @@ void gl1TexParameteri(GLenum target, GLenum name, GLint param);
 void gl1TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                    GLenum format, GLenum type, const GLvoid* pixels);
 void gl1PixelStorei(GLenum name, GLint param);
+void gl1PushClientAttrib(GLbitfield mask);
+void gl1PopClientAttrib();
+void gl1ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
 GLuint gl1GenLists(GLsizei range);
 void gl1NewList(GLuint list, GLenum mode);
 void gl1EndList();

@@ -1,7 +1,7 @@
 // The screenshot: read back from the frame just drawn, before anything is drawn over it.
 #include "app/screenshot.h"
 
-#include "platform/picture_file.h"
+#include "app/new_picture.h"
 
 #include <GL/gl.h>
 #include <cstdio>

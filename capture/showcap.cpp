@@ -2,7 +2,7 @@
 // MP4 with the soundtrack, a folder of PNG frames, or one PNG; the same output on every run.
 #include "capture/offscreen.h"
 #include "capture/options.h"
-#include "capture/png_writer.h"
+#include "textures/png_encode.h"
 #include "capture/progress.h"
 #include "capture/video_pipe.h"
 #include "platform/children.h"

@@ -6,7 +6,7 @@
 #include "platform/output_files.h"
 #include "platform/stop_signals.h"
 #include "platform/whole_files.h"
-#include "capture/png_writer.h"
+#include "textures/png_encode.h"
 #include "data/bmp_writer.h"
 #include "data/icon.h"
 #include "data/mp3_encoder.h"

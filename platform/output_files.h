@@ -5,6 +5,8 @@
 // refused, and nothing is written through one.
 #pragma once
 
+#include "platform/whole_files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,4 +116,15 @@ bool placeTemporary(const OutputFolder& folder, TemporaryFile& file, const std::
 // signals are held meanwhile, so that a process they end never leaves the temporary file.
 bool writeWholeFile(const OutputFolder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes,
                     bool& created, std::string& error);
+
+// Places the complete temporary file at `name` only if that name is free: nothing there is ever
+// replaced or followed (NewFile::nameTaken then). The temporary file is closed, and removed unless
+// placed.
+NewFile placeTemporaryAtFreeName(const OutputFolder& folder, TemporaryFile& file, const std::string& name,
+                                 std::string& error);
+
+// Writes `bytes` as a new file `name` in the folder (platform/whole_files.h's writeNewFile): a
+// name already taken is looked at before any byte is written.
+NewFile writeNewFile(const OutputFolder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                     std::string& error);
 

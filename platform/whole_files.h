@@ -1,6 +1,6 @@
 // Whole reads and whole writes. A data file is read safely: regular files only, opened without
-// blocking, never more than a given number of bytes. A buffer is written whole, and a file is
-// replaced whole or not at all.
+// blocking, never more than a given number of bytes. A buffer is written whole, a file is
+// replaced whole or not at all, and a new file appears whole or not at all.
 #pragma once
 
 #include <cstddef>
@@ -45,3 +45,18 @@ bool writeAll(int fd, const void* data, std::size_t size);
 // is new.
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, bool& created,
                     std::string& error);
+
+// What writing a new file came to.
+enum class NewFile {
+    written,
+    nameTaken, // something (a file, a link, a folder) is at the name: left as it is, nothing written
+    failed,
+};
+
+// Writes `bytes` as a new file at `path`, never over or through anything there: the name is taken
+// only if it is free at the moment the file is created (exclusively: O_EXCL, CREATE_NEW). On
+// failure nothing is left at `path`, and `error` says why ("PATH: reason"). On Linux the bytes
+// go to a nameless (or hidden) temporary file placed at the name when whole, with the stop
+// signals held (platform/output_files.h), so that even a process killed outright leaves nothing
+// partial; on Windows the new file itself is written and removed again on failure.
+NewFile writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);

@@ -29,7 +29,8 @@ if [ ! -f "$glyphs" ] || [ "$root/platform/web/tools/bitmap_font.py" -nt "$glyph
   python3 "$root/platform/web/tools/bitmap_font.py" "$font" "$glyphs.new"
   mv "$glyphs.new" "$glyphs"
 fi
-flags=(-std=c++20 -O2 -Wall -I"$root" -I"$root/platform/web/include" -I"$build/generated")
+# The page has no zlib: its PNG encoder (which it never uses: a page saves no pictures) stores.
+flags=(-std=c++20 -O2 -Wall -DSHOW_NO_ZLIB -I"$root" -I"$root/platform/web/include" -I"$build/generated")
 sources=()
 for f in "$root"/app/*.cpp "$root"/scenes/*.cpp "$root"/elements/*.cpp "$root"/textures/*.cpp \
          "$root"/platform/*.cpp "$root"/platform/web/*.cpp "$root"/web/*.cpp; do

@@ -7,7 +7,10 @@ Fails (status 1, each finding on a line of its own) when
   - the files of app/ include one another in a circle (x.cpp and x.h count as one unit x);
   - a file in elements/, scenes/ or textures/ includes anything from app/ but the shared state
     record (app/show_state.h) and the timeline (app/timeline.h);
-  - a file in platform/ includes anything from app/.
+  - a file in platform/ includes anything of the project's outside platform/ (app/, textures/,
+    capture/...): the machine's layer is under everything;
+  - a file of the show (app/, elements/, scenes/, textures/) includes from the programs above it
+    (capture/, data/, web/, bench/, tests/).
 Prints app/'s arrows (unit -> the units it includes) either way.
 """
 import os
@@ -18,6 +21,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".cpp", ".h")
 DRAWING_FOLDERS = ("elements", "scenes", "textures")
 DRAWING_MAY_INCLUDE = {"app/show_state.h", "app/timeline.h"}
+# The project's top folders: an include naming one of them is the project's own file.
+PROJECT_FOLDERS = ("app", "bench", "capture", "data", "elements", "platform", "scenes", "tests", "textures", "web")
+# What is built on the show: nothing of the show includes from these.
+ABOVE_THE_SHOW = ("capture", "data", "web", "bench", "tests")
 
 
 def source_files(root, folder):
@@ -113,14 +120,28 @@ def circle_through(group, arrows):
     return group
 
 
+def top_folder(included):
+    """The project folder an include names ("" for one that names none: a system or generated file)."""
+    first = included.split("/", 1)[0]
+    return first if "/" in included and first in PROJECT_FOLDERS else ""
+
+
 def stray_includes(root):
-    """Lines of elements/, scenes/, textures/ and platform/ that include from app/ beyond their due."""
+    """Lines of the show's and the platform's files that include beyond their due: from app/ past the
+    drawing folders' two files, anything outside platform/ into platform/, anything above the show
+    into the show."""
     found = []
-    for folder in DRAWING_FOLDERS + ("platform",):
-        allowed = DRAWING_MAY_INCLUDE if folder in DRAWING_FOLDERS else set()
+    for folder in ("app",) + DRAWING_FOLDERS + ("platform",):
         for path in source_files(root, folder):
             for number, included in includes(root, path):
-                if included.startswith("app/") and included not in allowed:
+                top = top_folder(included)
+                if folder == "platform":
+                    stray = top not in ("", "platform")
+                elif top in ABOVE_THE_SHOW:
+                    stray = True
+                else:
+                    stray = folder in DRAWING_FOLDERS and top == "app" and included not in DRAWING_MAY_INCLUDE
+                if stray:
                     found.append("%s:%d: includes %s" % (path, number, included))
     return found
 
@@ -146,7 +167,8 @@ def main(argv):
     if faults:
         print("layers: %s" % ("fault found" if len(faults) == 1 else "faults found"))
         return 1
-    print("layers: no circle in app/; elements/, scenes/, textures/ and platform/ include from app/ only what they may")
+    print("layers: no circle in app/; elements/, scenes/, textures/ include from app/ only what they may, platform/ "
+          "only from platform/, and nothing of the show from capture/, data/, web/, bench/ or tests/")
     return 0
 
 

@@ -19,11 +19,11 @@ test_packages=(
   clang libclang-rt-14-dev valgrind
   desktop-file-utils lintian man-db dpkg-dev
 )
-# The Windows show: the cross compiler, Wine, MCI's MP3 playback under Wine (GStreamer's MPEG
-# audio parser), a private sound server to record it from, and the zip. dpkg-dev unpacks the
-# freeglut source package the Windows build compiles.
+# The Windows show: the cross compiler, zlib for it (the screenshots' PNG, linked statically), Wine,
+# MCI's MP3 playback under Wine (GStreamer's MPEG audio parser), a private sound server to record
+# it from, and the zip. dpkg-dev unpacks the freeglut source package the Windows build compiles.
 windows_packages=(
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine dpkg-dev zip
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine dpkg-dev zip
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio pulseaudio-utils
   imagemagick xdotool x11-utils
 )

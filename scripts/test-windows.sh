@@ -2,8 +2,9 @@
 # Tests the Windows show under Wine, as the zip of scripts/build-windows.sh ships it: its imports,
 # resources and contents, the options and the help at a command prompt, the picture at two moments
 # against showcap's frames, full screen and the window's place, the keys, the notice for a missing
-# picture and a close while it is up, a folder named outside the ANSI code page, and the sound
-# through a sound server of the test's own against the decoded soundtrack. Everything runs in a
+# picture and a close while it is up, a folder named outside the ANSI code page, the sound
+# through a sound server of the test's own against the decoded soundtrack, mute (m), the
+# screenshot key (s) and --aspect square. Everything runs in a
 # Wine prefix under the build folder, on a private X server (no window manager) and a private
 # PulseAudio with a null sink, which end with this script. One line per check, passed or failed
 # (and MEASURE lines with figures), and a table of them all at the end; the status is 1 when any
@@ -429,7 +430,7 @@ stopRecording() {
 # soundtrack from its start again (MCI's play from 0), recorded for 6 s more. The run from 23 s
 # is started from another folder, on a copy of the zip unpacked into a folder named in Japanese
 # (outside the ANSI code page): its pictures (no notice) and its sound must be there all the same.
-japanese="$tmp/デモ"
+japanese="$tmp/デモ" japaneseShot=""
 mkdir -p "$japanese" "$tmp/elsewhere"
 cp -r "$app" "$japanese/"
 soundRun() { # soundRun AT: sets soundResult, homeResult, soundStatus, homeStatus, status, notices
@@ -454,6 +455,13 @@ soundRun() { # soundRun AT: sets soundResult, homeResult, soundStatus, homeStatu
     recordFor 6
   fi
   stopRecording
+  # s there: the screenshot goes into the working folder, which the soundtrack's open (through
+  # the data folder, whose name MCI's ANSI strings cannot hold) leaves as it was.
+  if [ "$at" = 23 ] && [ -n "$window" ]; then
+    rm -f "$tmp/elsewhere"/iroiro-*.png
+    pressKey "$window" s
+    waitFor 'japaneseShot=$(ls "$tmp/elsewhere" | grep -m1 "^iroiro-.*\.png$"); [ -n "$japaneseShot" ]' 30
+  fi
   [ -n "$window" ] && pressKey "$window" Escape
   showStatus 30
   soundResult=$(matchSound "$tmp/sound$at.raw" "$at" "$launch" "$key")
@@ -477,6 +485,8 @@ for at in 0 23; do
   checked "$([ "$status" = 0 ]; echo $?)" "--at $at: Escape during the sound ends the show with 0 (status $status)"
 done
 checked "$([ "$homeStatus" = 0 ]; echo $?)" "Home plays the soundtrack from its start again: $homeResult"
+[ -n "$japaneseShot" ] && [ "$(identify -format "%m %wx%h" "$tmp/elsewhere/$japaneseShot" 2>/dev/null)" = "PNG 160x90" ]
+checked $? "s from the run in デモ saves ${japaneseShot:-nothing} into its working folder, not the data's"
 
 # Space pauses picture and sound (MCI's pause) and resumes both (MCI's resume): the picture holds
 # still and the recording falls silent between the two presses, with sound before and after.
@@ -584,6 +594,145 @@ fi
 [ $ok = 0 ] && [ $held = 0 ] && [ "$status" = 0 ]
 checked $? "Space pauses and resumes picture and sound ($gaps; picture held: $([ $held = 0 ] && echo yes || echo no); status $status)"
 echo "MEASURE: sound against picture at a pause: ${lag:-not measured}"
+
+# m mutes and unmutes the soundtrack through MCI's "setaudio ... volume to": recorded from 26 s
+# (the soundtrack is loud there and never silent), 4 s before the key, 4 s muted, 4 s after the
+# second press. The muted stretch, past 1 s for the key to reach the sound server, must be
+# silence (a dropout makes no sound, so Wine's stalls cannot pass it); the stretches before and
+# after must hold sound (at least 1 s of it). The show says nothing on standard error.
+muteRun() { # sets muteResult, muteStatus, status
+  record "$tmp/mute.raw"
+  local launch pressed released
+  launch=$(recorded)
+  LP_NUM_THREADS=1 startShow mute --window=160x90 --at 26
+  window=$(showWindow)
+  pressed=0 released=0
+  if [ -n "$window" ]; then
+    recordFor 4
+    pressKey "$window" m
+    pressed=$(recorded)
+    recordFor 4
+    pressKey "$window" m
+    released=$(recorded)
+    recordFor 4
+  fi
+  stopRecording
+  [ -n "$window" ] && pressKey "$window" Escape
+  showStatus 30
+  muteResult=$(python3 - "$tmp/mute.raw" "$launch" "$pressed" "$released" <<'EOF'
+import array, math, sys
+samples = array.array('h')
+with open(sys.argv[1], 'rb') as f:
+    samples.frombytes(f.read())
+launch, pressed, released = (int(v) // 2 for v in sys.argv[2:5])
+block = 800  # 0.1 s at 8 kHz
+def tenths(first, last):
+    return [math.sqrt(sum(s * s for s in samples[i:i + block]) / block) > 20
+            for i in range(first, last - block + 1, block)]
+if not pressed or not released:
+    print("no window")
+    sys.exit(1)
+before = tenths(launch, pressed)
+muted = tenths(pressed + 8000, released)  # past 1 s for the key to reach the sound server
+after = tenths(released, len(samples))
+print("sound in %.1f s of the %.1f s before m, %.1f s of the %.1f s muted (from 1 s after the key), "
+      "%.1f s of the %.1f s after the second m" % (sum(before) / 10, len(before) / 10, sum(muted) / 10,
+                                                   len(muted) / 10, sum(after) / 10, len(after) / 10))
+sys.exit(0 if sum(before) >= 10 and muted and not any(muted) and sum(after) >= 10 else 1)
+EOF
+)
+  muteStatus=$?
+}
+muteRun
+if [ "$muteStatus" != 0 ]; then
+  echo "NOTE: m: $muteResult; measuring once more"
+  muteRun
+fi
+said=$(grep -aiv "^ALSA\|CreateDC failed\|bad '-display'" "$tmp/mute.err" | head -3)
+[ "$muteStatus" = 0 ] && [ "$status" = 0 ] && [ -z "$said" ]
+checked $? "m mutes the soundtrack and m again brings it back ($muteResult; status $status${said:+; said: $said})"
+
+# s: the frame on screen, without the status line, as a PNG named by its show time in the working
+# folder (here another folder than the exe's). Paused at --at 50 so that the frame holds still:
+# the file is a PNG of the window's size, equal to the window's pixels above the status line
+# (which a paused show draws over its bottom 32 rows), and it is showcap's frame at the time its
+# name gives (closer to it than to the frame 1 s before); a second s writes the name with -2.
+mkdir -p "$tmp/shots"
+(cd "$tmp/shots" && exec wine "$exe" --window=320x180 --at 50) >"$tmp/shot.out" 2>"$tmp/shot.err" &
+showPid=$!
+window=$(showWindow)
+shotFile="" second=1 held=1
+if [ -n "$window" ] && firstPicture "$window" "$tmp/shotfirst.png"; then
+  pressKey "$window" space
+  # Held once two pictures a second apart are the same.
+  waitFor 'import -window "$window" "$tmp/held1.png" 2>/dev/null && sleep 1 &&
+           import -window "$window" "$tmp/held2.png" 2>/dev/null &&
+           [ "$(compare -metric AE "$tmp/held1.png" "$tmp/held2.png" null: 2>&1)" = 0 ]' 30 && held=0
+  pressKey "$window" s
+  waitFor 'shotFile=$(ls "$tmp/shots" | grep -m1 -E "^iroiro-[0-9]{2}m[0-9]{2}\.[0-9]{3}s\.png$"); [ -n "$shotFile" ]' 30
+  import -window "$window" "$tmp/shotscreen.png"
+  if [ -n "$shotFile" ]; then
+    pressKey "$window" s
+    waitFor '[ -f "$tmp/shots/${shotFile%.png}-2.png" ]' 30 && second=0
+  fi
+  pressKey "$window" Escape
+fi
+showStatus 30
+said=$(grep -aiv "^ALSA\|CreateDC failed\|bad '-display'" "$tmp/shot.err" | head -3)
+format="" onScreen="" distance="" before="" shotMs=0
+if [ -n "$shotFile" ]; then
+  format=$(identify -format "%m %wx%h" "$tmp/shots/$shotFile" 2>/dev/null)
+  convert "$tmp/shots/$shotFile" -crop 320x148+0+0 +repage "$tmp/shottop.png"
+  convert "$tmp/shotscreen.png" -crop 320x148+0+0 +repage "$tmp/screentop.png"
+  onScreen=$(compare -metric AE "$tmp/shottop.png" "$tmp/screentop.png" null: 2>&1)
+  shotMs=$(sed -E 's/^iroiro-([0-9]{2})m([0-9]{2})\.([0-9]{3})s\.png$/\1 \2 \3/' <<<"$shotFile" |
+    awk '{print $1 * 60000 + $2 * 1000 + $3}')
+  "$showcap" frame "$tmp/shotlinux.png" --data "$linuxBuild" --size 320x180 --fps 1000 \
+    --at "$(awk "BEGIN{printf \"%.3f\", $shotMs / 1000}")" >/dev/null 2>&1
+  "$showcap" frame "$tmp/shotbefore.png" --data "$linuxBuild" --size 320x180 --fps 1000 \
+    --at "$(awk "BEGIN{printf \"%.3f\", $shotMs / 1000 - 1}")" >/dev/null 2>&1
+  distance=$({ compare -metric RMSE "$tmp/shots/$shotFile" "$tmp/shotlinux.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')
+  before=$({ compare -metric RMSE "$tmp/shots/$shotFile" "$tmp/shotbefore.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')
+fi
+[ -n "$shotFile" ] && [ "$format" = "PNG 320x180" ] && [ "$onScreen" = 0 ] && [ $held = 0 ] &&
+  [ "$shotMs" -ge 50000 ] && [ "$shotMs" -le 60000 ] &&
+  awk "BEGIN{exit !($distance < 0.03 && $distance < $before)}" && [ $second = 0 ] && [ "$status" = 0 ] && [ -z "$said" ]
+checked $? "s writes ${shotFile:-no file} into the working folder: ${format:-no PNG}, ${onScreen:-?} pixels off the window above the status line, showcap's frame at that time RMSE ${distance:-?} (1 s before: ${before:-?}); a second s: $([ $second = 0 ] && echo "${shotFile%.png}-2.png" || echo "no file") (status $status${said:+; said: $said})"
+
+# --aspect square: the picture in the centred 180x180 square of a 320x180 window, the bars
+# beside it exactly black (every channel 0) and the square's edge columns and rows drawn; the
+# square is showcap's --aspect square picture of that moment (the closest of its frames from
+# 33 s on lies within the time the run took, and is closer than the frame 1 s before).
+channelMax() { # channelMax PICTURE GEOMETRY: the largest value of any channel in that part
+  convert "$1" -crop "$2" +repage -separate -append -format "%[max]" info:
+}
+launched=$EPOCHREALTIME
+startShow square --window=320x180 --aspect square --at 33
+window=$(showWindow)
+squareShot="$tmp/square.png" bars="" edges="" squareBest="" squareDistance=9 squareBefore="" lastTenths=0
+if [ -n "$window" ] && firstPicture "$window" "$squareShot"; then
+  shotTenths=$(awk "BEGIN{printf \"%d\", ($EPOCHREALTIME - $launched) * 10 + 1}")
+  pressKey "$window" Escape
+  bars="$(channelMax "$squareShot" 70x180+0+0) $(channelMax "$squareShot" 70x180+250+0)"
+  edges="$(channelMax "$squareShot" 1x180+70+0) $(channelMax "$squareShot" 1x180+249+0)"
+  edges="$edges $(channelMax "$squareShot" 180x1+70+0) $(channelMax "$squareShot" 180x1+70+179)"
+  lastTenths=$((330 + shotTenths))
+  [ $lastTenths -le 1147 ] || lastTenths=1147
+  "$showcap" frames "$tmp/squarelinux" --data "$linuxBuild" --size 320x180 --aspect square --fps 10 --from 32 \
+    --to "$((lastTenths / 10)).$((lastTenths % 10))" >/dev/null 2>&1
+  for frame in "$tmp/squarelinux"/frame_*.png; do
+    n=$(basename "$frame" .png)
+    n=$((10#${n#frame_}))
+    distance=$({ compare -metric RMSE "$squareShot" "$frame" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')
+    [ $n = 320 ] && squareBefore=$distance
+    if awk "BEGIN{exit !($distance < $squareDistance)}"; then squareBest=$n squareDistance=$distance; fi
+  done
+fi
+showStatus 30
+[ "$(identify -format "%wx%h" "$squareShot" 2>/dev/null)" = 320x180 ] && [ "$bars" = "0 0" ] &&
+  [ -n "$edges" ] && ! grep -qw 0 <<<"$edges" && [ -n "$squareBest" ] && [ "$squareBest" -ge 330 ] &&
+  [ "$squareBest" -le "$lastTenths" ] && awk "BEGIN{exit !($squareDistance < ${squareBefore:-0})}" && [ "$status" = 0 ]
+checked $? "--aspect square: the bars' largest channel ${bars:-?} (0 is black), the square's edges ${edges:-?} (none 0); showcap's closest square frame at $((${squareBest:-0} / 10)).$((${squareBest:-0} % 10)) s of 33-$((lastTenths / 10)).$((lastTenths % 10)) s, RMSE $squareDistance (32 s: ${squareBefore:-?}) (status $status)"
 
 # No sound device (Wine's audio drivers left out): the show runs silently and ends on time, the
 # end 2.8 s after the first picture of --at 112.

@@ -39,6 +39,17 @@ CASES = [
     ("platform/ including anything from app/, even the timeline",
      {"app/timeline.h": "", "platform/linux/timer.cpp": '#include "platform/timer.h"\n#include "app/timeline.h"\n'},
      False, ["platform/linux/timer.cpp:2: includes app/timeline.h"]),
+    ("platform/ including from capture/ or textures/; its own files, system and generated ones pass",
+     {"platform/linux/picture.cpp": '#include "platform/whole_files.h"\n#include "capture/png.h"\n'
+                                    '#include "textures/png_encode.h"\n#include <zlib.h>\n',
+      "platform/web/font.cpp": '#include "bitmap_font_9x15.inc"\n'},
+     False, ["platform/linux/picture.cpp:2: includes capture/png.h",
+             "platform/linux/picture.cpp:3: includes textures/png_encode.h"]),
+    ("the show including from the programs above it",
+     {"app/screenshot.cpp": '#include "textures/png_encode.h"\n#include "capture/offscreen.h"\n',
+      "textures/t.cpp": '#include "data/sound.h"\n', "scenes/s.cpp": '#include "web/page.h"\n'},
+     False, ["app/screenshot.cpp:2: includes capture/offscreen.h", "textures/t.cpp:1: includes data/sound.h",
+             "scenes/s.cpp:1: includes web/page.h"]),
 ]
 
 

@@ -490,6 +490,51 @@ bool writeWholeFile(const OutputFolder& folder, const std::string& name, const s
     return placeTemporary(folder, file, name, created, error);
 }
 
+NewFile placeTemporaryAtFreeName(const OutputFolder& folder, TemporaryFile& file, const std::string& name,
+                                 std::string& error)
+{
+    const bool placed = file.name.empty() ? linkUnnamed(file.fd, folder.fd, name)
+                                          : renameToFreeName(folder.fd, file.name, name);
+    const int failure = errno;
+    if (placed)
+        file.name.clear();
+    discardTemporary(folder, file);
+    if (placed)
+        return NewFile::written;
+    if (failure == EEXIST)
+        return NewFile::nameTaken;
+    error = folderRemoved(folder) ? removedFolderMessage(folder) : inFolder(folder, name) + ": " + std::strerror(failure);
+    return NewFile::failed;
+}
+
+NewFile writeNewFile(const OutputFolder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                     std::string& error)
+{
+    // A taken name costs no write; one taken between this look and the placing is still never
+    // replaced.
+    struct stat info;
+    if (fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return NewFile::nameTaken;
+    if (errno != ENOENT) {
+        error = inFolder(folder, name) + ": " + reasonFromErrno();
+        return NewFile::failed;
+    }
+    const StopSignalsHeld held;
+    TemporaryFile file;
+    std::string reason;
+    if (!createTemporary(folder, name, file, reason)) {
+        const int failure = errno;
+        error = folderRemoved(folder) ? reason : inFolder(folder, name) + ": " + std::strerror(failure);
+        return NewFile::failed;
+    }
+    if (!writeAll(file.fd, bytes.data(), bytes.size())) {
+        error = inFolder(folder, name) + ": " + reasonFromErrno();
+        discardTemporary(folder, file);
+        return NewFile::failed;
+    }
+    return placeTemporaryAtFreeName(folder, file, name, error);
+}
+
 bool identityIn(const OutputFolder& folder, const std::string& name, FileIdentity& identity)
 {
     struct stat info;

@@ -98,3 +98,17 @@ bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
     closeOutputFolder(folder);
     return written;
 }
+
+NewFile writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    OutputFolder folder;
+    folder.path = folderOf(path);
+    folder.fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return NewFile::failed;
+    }
+    const NewFile outcome = writeNewFile(folder, nameOf(path), bytes, error);
+    closeOutputFolder(folder);
+    return outcome;
+}

@@ -57,3 +57,9 @@ bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>&, b
     error = path + ": a page writes no files";
     return false;
 }
+
+NewFile writeNewFile(const std::string& path, const std::vector<std::uint8_t>&, std::string& error)
+{
+    error = path + ": a page writes no files";
+    return NewFile::failed;
+}

@@ -41,9 +41,9 @@ std::string quoted(const std::string& path)
 // The device a path names in the command strings: the path in the ANSI code page, as it was.
 // A path the code page cannot hold (a folder named in Japanese on a Western Windows) cannot go
 // through mciSendStringA whole: the working folder is then moved to the file's folder (the wide
-// call takes any name) and the device is the file's own name, which the show's data files keep
-// in plain ASCII. The working folder rather than the folder's 8.3 short name, which Windows
-// does not make on volumes where short names are switched off.
+// call takes any name) for the open, and the device is the file's own name, which the show's
+// data files keep in plain ASCII. The working folder rather than the folder's 8.3 short name,
+// which Windows does not make on volumes where short names are switched off.
 std::string deviceFor(const std::string& path)
 {
     std::string ansi;
@@ -78,10 +78,17 @@ bool soundDeviceReady()
 void openSoundtrack(const std::string& path, std::vector<std::uint8_t>&)
 {
     closeSoundtrack();
+    // The working folder deviceFor may move goes back once the file is open (MCI names the open
+    // device by its alias from then on): it stays the user's, where screenshots go.
+    std::wstring workingFolder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    if (workingFolder.empty() || GetCurrentDirectoryW(DWORD(workingFolder.size()), workingFolder.data()) == 0)
+        workingFolder.clear();
     const std::string device = deviceFor(path);
     sendCommandString("Open " + device);
     // Positions in "play ... from" are milliseconds.
     sendCommandString("set " + device + " time format milliseconds");
+    if (!workingFolder.empty())
+        SetCurrentDirectoryW(workingFolder.c_str());
     openedPath = path;
     openedDevice = device;
     playedSinceOpen = false;

@@ -340,30 +340,30 @@ TEST_F(Showcap, SupersampleOneWritesTheSameFilesAsWithoutIt)
 }
 
 // Supersampled with a box: the bars stay exactly black (the box's edges fall on the picture's
-// pixels) and the box holds the frame supersampled at the box's own size.
+// pixels, also where the bars' width is odd, 161 - 120 = 41) and the box holds the frame
+// supersampled at the box's own size.
 TEST_F(Showcap, SupersampledAspectKeepsItsBarsExactlyBlack)
 {
     const auto decode = [&](const std::string& png) {
         return runCommand("ffmpeg -nostdin -v error -i '" + path(png) + "' -f rawvideo -pix_fmt rgb24 - 2>/dev/null").output;
     };
-    const int boxWidth = frameHeight;
-    const std::string size = std::to_string(frameWidth) + "x" + std::to_string(frameHeight);
-    const std::string boxSize = std::to_string(boxWidth) + "x" + std::to_string(frameHeight);
+    constexpr int width = 161;
+    constexpr int height = 120;
+    constexpr int left = (width - height) / 2;
     for (const char* factor : {"2", "3"}) {
         SCOPED_TRACE(factor);
-        const Outcome boxed = run({"frame", "boxed.png", "--size", size, "--aspect", "square", "--supersample", factor, "--at", "33"});
+        const Outcome boxed = run({"frame", "boxed.png", "--size", "161x120", "--aspect", "square", "--supersample", factor, "--at", "33"});
         ASSERT_EQ(boxed.status, 0) << boxed.errors;
-        const Outcome alone = run({"frame", "alone.png", "--size", boxSize, "--supersample", factor, "--at", "33"});
+        const Outcome alone = run({"frame", "alone.png", "--size", "120x120", "--supersample", factor, "--at", "33"});
         ASSERT_EQ(alone.status, 0) << alone.errors;
         const std::string got = decode("boxed.png");
         const std::string expected = decode("alone.png");
-        ASSERT_EQ(got.size(), frameBytes);
-        const int left = (frameWidth - boxWidth) / 2;
+        ASSERT_EQ(got.size(), std::size_t(width) * height * 3);
         std::string inside, bars;
-        for (int row = 0; row < frameHeight; ++row) {
-            const std::string line = got.substr(std::size_t(row) * frameWidth * 3, std::size_t(frameWidth) * 3);
-            inside += line.substr(std::size_t(left) * 3, std::size_t(boxWidth) * 3);
-            bars += line.substr(0, std::size_t(left) * 3) + line.substr(std::size_t(left + boxWidth) * 3);
+        for (int row = 0; row < height; ++row) {
+            const std::string line = got.substr(std::size_t(row) * width * 3, std::size_t(width) * 3);
+            inside += line.substr(std::size_t(left) * 3, std::size_t(height) * 3);
+            bars += line.substr(0, std::size_t(left) * 3) + line.substr(std::size_t(left + height) * 3);
         }
         EXPECT_EQ(bars.find_first_not_of('\0'), std::string::npos) << "the bars are not exactly black";
         EXPECT_GT(meanLevel(inside), 0.2) << "the box is black";

@@ -4,6 +4,7 @@
 #include "app/aspect.h"
 #include "app/data_files.h"
 #include "app/show_state.h"
+#include "elements/line_scale.h"
 #include "elements/solids.h"
 #include "scenes/cameras.h"
 #include "textures/bitmap.h"
@@ -20,6 +21,10 @@ bool initDrawing()
     glEnable(GL_NORMALIZE);
     // Blending stays off; every later use of it sets its own function first.
     glBlendFunc(GL_SRC_ALPHA, GL_DST_COLOR);
+    // GL's initial line width is one drawn pixel; a picture drawn larger and filtered down wants
+    // one of its own pixels. Said only then, so that the show's calls stay its own.
+    if (lineScale() != 1)
+        glLineWidth(scaledLineWidth(1.0f));
 
     showState.quadric = gluNewQuadric();
     if (!showState.quadric)
@@ -45,8 +50,8 @@ void resetDrawingState()
         glEnable(cap);
     glBlendFunc(GL_SRC_ALPHA, GL_DST_COLOR);
     glDepthMask(GL_TRUE);
-    glLineWidth(1.0f);
-    glLineStipple(1, 0xFFFF);
+    glLineWidth(scaledLineWidth(1.0f));
+    glLineStipple(lineScale(), 0xFFFF);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -81,10 +86,25 @@ void resetDrawingState()
     glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void reshapeForAspect(const PictureAspect& aspect, int width, int height)
+namespace {
+
+// The aspect's box in a picture of width x height, drawn `scale` times larger: the picture's own
+// box scaled, so that its edges fall on the edges of the finished picture's pixels.
+PictureBox drawnBox(const PictureAspect& aspect, int width, int height, int scale)
 {
-    reshapeWindow(width, height);
-    viewPictureBox(aspect, width, height);
+    const PictureBox box = pictureBox(aspect, width, height);
+    return {box.x * scale, box.y * scale, box.width * scale, box.height * scale};
+}
+
+} // namespace
+
+void reshapeForAspect(const PictureAspect& aspect, int width, int height, int scale)
+{
+    reshapeWindow(width * scale, height * scale);
+    if (aspect.kind == PictureAspect::Kind::stretch)
+        return;
+    const PictureBox box = drawnBox(aspect, width, height, scale);
+    glViewport(box.x, box.y, box.width, box.height);
 }
 
 void viewWholeWindow(const PictureAspect& aspect, int width, int height)
@@ -101,11 +121,13 @@ void viewPictureBox(const PictureAspect& aspect, int width, int height)
     glViewport(box.x, box.y, box.width, box.height);
 }
 
-void blackenBars(const PictureAspect& aspect, int width, int height)
+void blackenBars(const PictureAspect& aspect, int width, int height, int scale)
 {
     if (aspect.kind == PictureAspect::Kind::stretch)
         return;
-    const PictureBox box = pictureBox(aspect, width, height);
+    const PictureBox box = drawnBox(aspect, width, height, scale);
+    width *= scale;
+    height *= scale;
     const PictureBox bars[] = {
         {0, 0, box.x, height},                                              // left
         {box.x + box.width, 0, width - box.x - box.width, height},          // right

@@ -17,9 +17,11 @@ void resetDrawingState();
 void reshapeWindow(int width, int height);
 
 // reshapeWindow for a picture of the given aspect: exactly reshapeWindow for stretch; otherwise
-// the viewport is the aspect's centred box (pictureBox) and the projection the same.
+// the viewport is the aspect's centred box (pictureBox) and the projection the same. With a
+// `scale` above 1 the picture of width x height is drawn that many times larger (to be filtered
+// down): the drawing surface and the box are both scaled.
 struct PictureAspect;
-void reshapeForAspect(const PictureAspect& aspect, int width, int height);
+void reshapeForAspect(const PictureAspect& aspect, int width, int height, int scale = 1);
 
 // The viewport for what is drawn over the whole window (the status line), and back to the
 // aspect's box after it. Nothing for stretch, whose box is the whole window.
@@ -28,5 +30,5 @@ void viewPictureBox(const PictureAspect& aspect, int width, int height);
 
 // Clears what lies outside the aspect's box in a window of width x height to black, after a
 // frame: the scenes' clears reach the whole window. Nothing for stretch. Leaves the GL state as
-// it found it.
-void blackenBars(const PictureAspect& aspect, int width, int height);
+// it found it. `scale` as for reshapeForAspect.
+void blackenBars(const PictureAspect& aspect, int width, int height, int scale = 1);

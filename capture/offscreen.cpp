@@ -11,6 +11,8 @@
 #include "app/drawing_state.h"
 #include "app/frame.h"
 #include "app/run.h"
+#include "capture/supersample.h"
+#include "elements/line_scale.h"
 #include "platform/allocator.h"
 
 #include <GL/freeglut.h>
@@ -27,8 +29,10 @@ namespace {
 struct Offscreen {
     bool open = false;
     int window = 0;
-    int width = 0;
+    int width = 0;  // the picture
     int height = 0;
+    int factor = 1; // the framebuffer is factor times the picture's width and height
+    std::vector<std::uint8_t> samples; // the framebuffer read back, when supersampled
     GLuint framebuffer = 0;
     GLuint colourBuffer = 0;
     GLuint depthBuffer = 0;
@@ -36,6 +40,7 @@ struct Offscreen {
 
 Offscreen offscreen;
 PictureAspect offscreenAspect; // stretch unless set
+int offscreenSupersample = 1;
 
 // The window never shows; these stop GLUT from drawing into it or resetting the viewport.
 void ignoreDisplay() {}
@@ -214,21 +219,29 @@ bool openOffscreen(int width, int height, std::string& reason)
         destroyWindow();
         return false;
     }
-    if (!createFramebuffer(width, height, reason)) {
+    const int factor = offscreenSupersample;
+    if (!createFramebuffer(width * factor, height * factor, reason)) {
+        if (factor > 1)
+            reason = std::to_string(width) + "x" + std::to_string(height) + " supersampled " + std::to_string(factor) +
+                     " times: " + reason;
         destroyWindow();
         return false;
     }
+    // Before initDrawing, which sets the first line width from it.
+    setLineScale(factor);
     if (!initDrawing()) {
         reason = "the GLU quadric could not be created";
+        setLineScale(1);
         deleteFramebuffer();
         destroyWindow();
         return false;
     }
-    reshapeForAspect(offscreenAspect, width, height);
+    reshapeForAspect(offscreenAspect, width, height, factor);
 
     offscreen.open = true;
     offscreen.width = width;
     offscreen.height = height;
+    offscreen.factor = factor;
     return true;
 }
 
@@ -237,26 +250,43 @@ void setOffscreenAspect(const PictureAspect& aspect)
     offscreenAspect = aspect;
 }
 
+void setOffscreenSupersample(int factor)
+{
+    offscreenSupersample = std::clamp(factor, 1, largestSupersample);
+}
+
 bool renderOffscreenFrame(std::uint32_t showTimeMs)
 {
     if (!offscreen.open || showTimeMs >= std::uint32_t(showEndMs))
         return false;
     drawFrameAt(showTimeMs);
-    blackenBars(offscreenAspect, offscreen.width, offscreen.height);
+    blackenBars(offscreenAspect, offscreen.width, offscreen.height, offscreen.factor);
     // The swap the show makes after each frame: it swaps the hidden window's own buffers and
     // leaves the framebuffer object's picture in place.
     glutSwapBuffers();
     return true;
 }
 
-void readOffscreenPixels(std::vector<std::uint8_t>& rgb)
+void readOffscreenSamples(std::vector<std::uint8_t>& rgb)
 {
-    rgb.resize(std::size_t(offscreen.width) * std::size_t(offscreen.height) * 3);
+    const int width = offscreen.width * offscreen.factor;
+    const int height = offscreen.height * offscreen.factor;
+    rgb.resize(std::size_t(width) * std::size_t(height) * 3);
     if (!offscreen.open)
         return;
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, offscreen.width, offscreen.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+}
+
+void readOffscreenPixels(std::vector<std::uint8_t>& rgb)
+{
+    if (offscreen.factor == 1) {
+        readOffscreenSamples(rgb);
+        return;
+    }
+    readOffscreenSamples(offscreen.samples);
+    boxFilterDown(offscreen.samples, offscreen.width, offscreen.height, offscreen.factor, rgb);
 }
 
 void closeOffscreen()
@@ -266,5 +296,6 @@ void closeOffscreen()
     deleteFramebuffer();
     releaseRun();
     destroyWindow();
+    setLineScale(1);
     offscreen = Offscreen{};
 }

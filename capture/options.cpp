@@ -1,6 +1,8 @@
 // showcap's command line: modes, options, and the rules that tie them together.
 #include "capture/options.h"
 
+#include "capture/supersample.h"
+
 #include <cstdint>
 
 namespace {
@@ -47,6 +49,12 @@ bool applyOption(const std::string& name, const std::string& value, CaptureOptio
             error = shown + ": give stretch, square or W:H (such as 16:9)";
             return false;
         }
+    } else if (name == "--supersample") {
+        if (!parseCount(value, largestSupersample, options.supersample)) {
+            error = shown + ": give 1 (no supersampling), 2, 3 or " + std::to_string(largestSupersample) +
+                    ", the times each side is drawn larger";
+            return false;
+        }
     } else if (isSharedOption(name)) {
         // The same rules as the show's own --at and --data.
         SharedOptions shared;
@@ -62,7 +70,7 @@ bool applyOption(const std::string& name, const std::string& value, CaptureOptio
 
 bool takesValue(const std::string& name)
 {
-    return name == "--size" || name == "--aspect" || name == "--fps" || name == "--from" || name == "--to" || isSharedOption(name);
+    return name == "--size" || name == "--aspect" || name == "--supersample" || name == "--fps" || name == "--from" || name == "--to" || isSharedOption(name);
 }
 
 // The rules between options, once all are read.
@@ -201,6 +209,10 @@ std::string captureHelp(const std::string& program)
            "  --aspect A       stretch (the default), square (round spheres, black bars) or W:H:\n"
            "                   the picture in the largest centred box of that shape, as the show's\n"
            "                   --aspect draws it\n"
+           "  --supersample N  draw each frame N times as wide and as high and filter it down\n"
+           "                   (each pixel the mean of its N x N drawn pixels): smooth edges, lines\n"
+           "                   and dashes as thick as without; 1 (the default, none), 2, 3 or 4;\n"
+           "                   each frame costs about N x N times as long\n"
            "  --fps N          frames per second of the run, 1 to 1000 (default 60)\n"
            "  --from SECONDS   start of the range of show time (default 0)\n"
            "  --to SECONDS     end of the range, not included (default " + end + ", the end of the show)\n"

@@ -22,6 +22,7 @@ struct CaptureOptions {
     std::uint32_t atMs = 0;         // frame mode: the run's first frame at or after this show time
     std::string dataFolder;         // the folder holding iroiro/; empty: look for it
     PictureAspect aspect;           // --aspect: stretched to the size unless given
+    int supersample = 1;            // --supersample: each frame drawn this many times larger, filtered down
 };
 
 // Parses the arguments after the program name. On failure returns false with a one-line reason

@@ -493,6 +493,7 @@ int run(CaptureOptions& options, const CapturePlan& plan)
     glutInitErrorFunc(onGlutError);
     leftovers.glutFailure = "cannot open the offscreen renderer";
     setOffscreenAspect(options.aspect);
+    setOffscreenSupersample(options.supersample);
     const bool opened = openOffscreen(options.width, options.height, error);
     leftovers.glutFailure = "the offscreen renderer failed";
     XSetIOErrorHandler(onLostDisplay);
@@ -529,6 +530,7 @@ int main(int argc, char** argv)
         return run(options, plan);
     } catch (const std::bad_alloc&) {
         return finishRun(false, "out of memory at --size " + std::to_string(options.width) + "x" +
-                                    std::to_string(options.height));
+                                    std::to_string(options.height) +
+                                    (options.supersample > 1 ? " --supersample " + std::to_string(options.supersample) : ""));
     }
 }

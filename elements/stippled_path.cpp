@@ -1,6 +1,8 @@
 // The stippled path: its fixed points, its turn with the scene time and its dashed line strip.
 #include "elements/stippled_path.h"
 
+#include "elements/line_scale.h"
+
 #include <GL/gl.h>
 
 namespace {
@@ -26,8 +28,8 @@ void drawStippledPath(double sceneTime)
     glPushMatrix();
         glRotated(stippledPathAngle(sceneTime), 0, 1, 0);
         glEnable(GL_LINE_STIPPLE);
-        glLineWidth(lineWidth);
-        glLineStipple(stippleFactor, stipplePattern);
+        glLineWidth(scaledLineWidth(lineWidth));
+        glLineStipple(stippleFactor * lineScale(), stipplePattern);
         // An open strip: the last point is not joined back to the first.
         glBegin(GL_LINE_STRIP);
             for (const auto& point : pathPoints)

@@ -314,6 +314,63 @@ TEST_F(Showcap, AspectDrawsTheFrameInACentredBoxWithExactlyBlackBars)
     }
 }
 
+// --supersample 1 is no option at all: the same files, byte for byte, as frames and as one frame.
+TEST_F(Showcap, SupersampleOneWritesTheSameFilesAsWithoutIt)
+{
+    const std::vector<std::string> range{"--size", "160x120", "--fps", "10", "--from", "79.5", "--to", "80"};
+    for (const std::string out : {"plain", "once"}) {
+        std::vector<std::string> args{"frames", out};
+        args.insert(args.end(), range.begin(), range.end());
+        if (out == "once")
+            args.insert(args.end(), {"--supersample", "1"});
+        const Outcome outcome = run(args);
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    }
+    const std::vector<std::string> names = folderEntries(path("plain"));
+    ASSERT_EQ(names.size(), 5u);
+    ASSERT_EQ(folderEntries(path("once")), names);
+    for (const std::string& name : names)
+        EXPECT_TRUE(readWholeFile(path("plain/" + name)) == readWholeFile(path("once/" + name))) << name;
+
+    for (const char* at : {"33", "62.5"}) {
+        ASSERT_EQ(run({"frame", "plain.png", "--size", "161x121", "--at", at}).status, 0);
+        ASSERT_EQ(run({"frame", "once.png", "--size", "161x121", "--at", at, "--supersample=1"}).status, 0);
+        EXPECT_TRUE(readWholeFile(path("plain.png")) == readWholeFile(path("once.png"))) << at << " s";
+    }
+}
+
+// Supersampled with a box: the bars stay exactly black (the box's edges fall on the picture's
+// pixels, also where the bars' width is odd, 161 - 120 = 41) and the box holds the frame
+// supersampled at the box's own size.
+TEST_F(Showcap, SupersampledAspectKeepsItsBarsExactlyBlack)
+{
+    const auto decode = [&](const std::string& png) {
+        return runCommand("ffmpeg -nostdin -v error -i '" + path(png) + "' -f rawvideo -pix_fmt rgb24 - 2>/dev/null").output;
+    };
+    constexpr int width = 161;
+    constexpr int height = 120;
+    constexpr int left = (width - height) / 2;
+    for (const char* factor : {"2", "3"}) {
+        SCOPED_TRACE(factor);
+        const Outcome boxed = run({"frame", "boxed.png", "--size", "161x120", "--aspect", "square", "--supersample", factor, "--at", "33"});
+        ASSERT_EQ(boxed.status, 0) << boxed.errors;
+        const Outcome alone = run({"frame", "alone.png", "--size", "120x120", "--supersample", factor, "--at", "33"});
+        ASSERT_EQ(alone.status, 0) << alone.errors;
+        const std::string got = decode("boxed.png");
+        const std::string expected = decode("alone.png");
+        ASSERT_EQ(got.size(), std::size_t(width) * height * 3);
+        std::string inside, bars;
+        for (int row = 0; row < height; ++row) {
+            const std::string line = got.substr(std::size_t(row) * width * 3, std::size_t(width) * 3);
+            inside += line.substr(std::size_t(left) * 3, std::size_t(height) * 3);
+            bars += line.substr(0, std::size_t(left) * 3) + line.substr(std::size_t(left + height) * 3);
+        }
+        EXPECT_EQ(bars.find_first_not_of('\0'), std::string::npos) << "the bars are not exactly black";
+        EXPECT_GT(meanLevel(inside), 0.2) << "the box is black";
+        EXPECT_LT(meanDifference(inside, expected), 0.5) << "the box is not the frame drawn at its shape";
+    }
+}
+
 TEST_F(Showcap, TwoCapturesOfTheSameRangeGiveIdenticalFrames)
 {
     // Across scene 4's end into scene 5, where carried state matters most.
@@ -362,6 +419,9 @@ TEST_F(Showcap, CommandLineMistakesExitWithStatusTwoAndTheUsage)
         {{"frame", "f.png", "--at", "114.8"}, "showcap: --at 114.8 is at or past the end of the show"},
         {{"frame", "f.png", "--at", "114.799", "--fps", "1"}, "showcap: a run at 1 fps has no frame from 114.799 s"},
         {{"frames", "d", "--fps", "1", "--from", "10.2", "--to", "10.9"}, "showcap: a run at 1 fps has no frame from 10.2 s"},
+        {{"frame", "f.png", "--at", "3", "--supersample", "0"}, "showcap: --supersample 0: give 1 (no supersampling), 2, 3 or 4"},
+        {{"frame", "f.png", "--at", "3", "--supersample", "5"}, "showcap: --supersample 5: give 1"},
+        {{"frames", "d", "--supersample", "x"}, "showcap: --supersample x: give 1"},
     };
     for (const auto& [args, message] : cases) {
         const Outcome outcome = run(args);
@@ -438,6 +498,11 @@ TEST_F(Showcap, FailuresExitWithStatusOneInOneLineAndLeaveNoOutput)
         {"no display and no Xvfb to start", nothing, {"frame", "f.png", "--at", "3", small},
          {{"DISPLAY", ""}, {"PATH", "/nonexistent"}},
          "showcap: no X display, and no Xvfb to start a private one", ""},
+        {"a size that supersampled passes the renderer's largest", nothing,
+         {"frame", "f.png", "--at", "3", "--size", "16384x100", "--supersample", "2"}, {},
+         "showcap: cannot open the offscreen renderer: 16384x100 supersampled 2 times: 32768x200 is too large for "
+         "this renderer: largest is ",
+         ""},
     };
     int index = 0;
     for (const FailureCase& c : cases) {

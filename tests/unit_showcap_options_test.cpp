@@ -55,6 +55,23 @@ TEST(ShowcapOptions, AcceptedCommandLinesGiveTheirValues)
     }
 }
 
+TEST(ShowcapOptions, SupersampleIsOneUnlessGivenAndTakesTwoToFour)
+{
+    const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+        {{"video", "o.mp4"}, 1},
+        {{"frame", "f.png", "--at", "3", "--supersample", "1"}, 1},
+        {{"frames", "d", "--supersample=2", "--aspect", "square"}, 2},
+        {{"video", "o.mp4", "--supersample", "3"}, 3},
+        {{"frame", "f.png", "--supersample", "4", "--at", "3", "--size", "16384x16384"}, 4},
+    };
+    for (const auto& [args, factor] : cases) {
+        CaptureOptions options;
+        std::string error;
+        ASSERT_TRUE(parseCaptureOptions(args, options, error)) << error;
+        EXPECT_EQ(options.supersample, factor) << args.back();
+    }
+}
+
 TEST(ShowcapOptions, HelpWinsWhereverItStands)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -132,6 +149,11 @@ const RefusedCase refusedCases[] = {
     {{"--", "--help"}, "unknown mode '--help'"},
     {{"frame", "f.png", "--at", std::string(5000, '9')}, "--at 9999999999"},
     {{"video", "o.mp4", "--fps", std::string(5000, '9')}, "--fps 9999999999"},
+    {{"frame", "f.png", "--at", "3", "--supersample", "0"}, "--supersample 0: give 1 (no supersampling), 2, 3 or 4"},
+    {{"frame", "f.png", "--at", "3", "--supersample", "5"}, "--supersample 5: give 1 (no supersampling), 2, 3 or 4"},
+    {{"frames", "d", "--supersample", "x"}, "--supersample x: give 1"},
+    {{"video", "o.mp4", "--supersample", "2.0"}, "--supersample 2.0: give 1"},
+    {{"video", "o.mp4", "--supersample"}, "--supersample needs"},
 };
 
 TEST(ShowcapOptions, TheUsageAndHelpNameTheProgramAsItWasStarted)

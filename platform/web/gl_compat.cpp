@@ -794,15 +794,15 @@ void expandLines(GLenum mode, const std::vector<Vertex>& v, std::vector<GpuVerte
     for (const auto& [a, b] : segments) {
         if (mode == GL_LINES)
             count = 0.0; // independent lines each restart the pattern
-        // The stipple counts the fragments of what is drawn: from where the segment enters the
-        // view, along its major axis.
+        // A segment wholly outside the view volume is clipped away: it makes no fragments, so it
+        // neither shows nor moves the stipple on. The stipple counts the fragments of what is
+        // drawn along the major axis: from where the segment enters the view, and it moves on by
+        // the length of the part drawn.
         double start[2] = {0, 0}, end[2] = {0, 0};
-        double length = 0.0;
-        bool yMajor = false;
-        if (visibleSegment(v[a].position, v[b].position, start, end)) {
-            yMajor = std::fabs(end[1] - start[1]) > std::fabs(end[0] - start[0]);
-            length = std::ceil(yMajor ? std::fabs(end[1] - start[1]) : std::fabs(end[0] - start[0]));
-        }
+        if (!visibleSegment(v[a].position, v[b].position, start, end))
+            continue;
+        const bool yMajor = std::fabs(end[1] - start[1]) > std::fabs(end[0] - start[0]);
+        const double length = std::ceil(yMajor ? std::fabs(end[1] - start[1]) : std::fabs(end[0] - start[0]));
         auto make = [&](std::size_t here, std::size_t there, float side, float end) {
             GpuVertex g = corner(v[here]);
             std::memcpy(g.other, v[there].position, sizeof g.other);

@@ -120,7 +120,7 @@ struct State {
     bool rasterValid = true;
 };
 
-// One vertex as the pipeline receives it.
+// One vertex as the pipeline receives it, and as the shaders take a triangle's corner.
 struct Vertex {
     float position[4];
     float normal[3];
@@ -128,7 +128,7 @@ struct Vertex {
     float texCoord[4];
 };
 
-// One vertex as the shaders take it: a triangle corner, or a corner of a line's parallelogram.
+// One vertex as the shaders take a corner of a line's parallelogram.
 struct GpuVertex {
     float position[4];
     float normal[3];
@@ -139,6 +139,7 @@ struct GpuVertex {
     float stipple[4]; // lines: where the visible part starts in window coordinates, its major axis
 };
 static_assert(sizeof(GpuVertex) == 27 * sizeof(float), "packed");
+static_assert(sizeof(Vertex) == 15 * sizeof(float), "packed");
 
 struct TextureObject {
     GLuint webgl = 0;
@@ -146,13 +147,15 @@ struct TextureObject {
     GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
 };
 
-// A recorded display list: its triangles uploaded once, its lines kept to be expanded at each
-// call (their stipple depends on where they land), and the current values it leaves.
+// A recorded display list: its triangles uploaded once (one batch for all the primitives in a row
+// that take the same current values from the call), its lines kept to be expanded at each call
+// (their stipple depends on where they land), and the current values it leaves.
 struct ListBatch {
     bool lines = false;
     GLuint buffer = 0;
     int count = 0;
-    std::vector<Vertex> strip; // lines only
+    std::vector<Vertex> strip;     // lines only
+    std::vector<Vertex> triangles; // triangles, while the list is being recorded
     bool ownNormal = false, ownColor = false, ownTexCoord = false;
 };
 struct DisplayList {
@@ -644,7 +647,29 @@ void uploadState(const DrawState& d, const Matrix* modelviewMatrix)
     uniformFloat(u.stippleFactor, d.stippleFactor);
 }
 
-void pointAttributes(GLuint buffer)
+// The vertex arrays of triangles in `buffer`: a line's own inputs stay at their defaults (0, 0, 0, 1).
+void triangleAttributes(GLuint buffer)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = sizeof(Vertex);
+    const struct {
+        Attribute index;
+        GLint size;
+        std::size_t offset;
+    } layout[] = {
+        {aPosition, 4, offsetof(Vertex, position)}, {aNormal, 3, offsetof(Vertex, normal)},
+        {aColor, 4, offsetof(Vertex, color)},       {aTexCoord, 4, offsetof(Vertex, texCoord)},
+    };
+    for (const auto& a : layout) {
+        glEnableVertexAttribArray(a.index);
+        glVertexAttribPointer(a.index, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
+    }
+    for (GLuint i = aOther; i < attributeCount; ++i)
+        glDisableVertexAttribArray(i);
+}
+
+// The vertex arrays of line parallelograms in `buffer`.
+void lineAttributes(GLuint buffer)
 {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(GpuVertex);
@@ -678,13 +703,13 @@ GpuVertex corner(const Vertex& v)
 
 // The triangles GL draws for a polygon primitive, in its vertex order (so its faces keep their
 // orientation). Line primitives give none.
-void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<GpuVertex>& out)
+void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>& out)
 {
     const std::size_t n = v.size();
     auto tri = [&](std::size_t a, std::size_t b, std::size_t c) {
-        out.push_back(corner(v[a]));
-        out.push_back(corner(v[b]));
-        out.push_back(corner(v[c]));
+        out.push_back(v[a]);
+        out.push_back(v[b]);
+        out.push_back(v[c]);
     };
     switch (mode) {
     case GL_TRIANGLES:
@@ -830,7 +855,7 @@ struct WaitingDraws {
     enum class Kind { none, triangles, instances } kind = Kind::none;
     DrawState state{};
     Matrix modelview = identity;      // triangles
-    std::vector<GpuVertex> vertices;  // triangles
+    std::vector<Vertex> vertices;     // triangles
     GLuint list = 0;                  // instances: the list called, and the current values its
     float normal[3] = {0, 0, 1};      // triangles take where they set none
     float color[4] = {1, 1, 1, 1};
@@ -838,6 +863,9 @@ struct WaitingDraws {
     std::vector<float> instances;     // per instance: its modelview matrix, then its normal matrix
 };
 constexpr int instanceFloats = 16 + 9;
+// Triangles waiting go once they are this many: software renderers (SwiftShader) take several
+// draws of a few thousand triangles faster than one of a great many.
+constexpr std::size_t maxWaitingVertices = 16384;
 WaitingDraws waiting;
 
 void instanceAttributes()
@@ -861,7 +889,7 @@ void instanceAttributes()
 void drawListBatch(const ListBatch& batch, const float normal[3], const float color[4], const float texCoord[4],
                    int instances)
 {
-    pointAttributes(batch.buffer);
+    triangleAttributes(batch.buffer);
     if (!batch.ownNormal) {
         glDisableVertexAttribArray(aNormal);
         glVertexAttrib4f(aNormal, normal[0], normal[1], normal[2], 1);
@@ -888,11 +916,11 @@ void flushDraws()
     WaitingDraws& w = waiting;
     if (w.kind == WaitingDraws::Kind::triangles && !w.vertices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.vertices.size() * sizeof(GpuVertex)), w.vertices.data(),
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.vertices.size() * sizeof(Vertex)), w.vertices.data(),
                      GL_STREAM_DRAW);
         counts.bufferUploads++;
         uploadState(w.state, &w.modelview);
-        pointAttributes(streamBuffer);
+        triangleAttributes(streamBuffer);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(w.vertices.size()));
         counts.drawCalls++;
     } else if (w.kind == WaitingDraws::Kind::instances && !w.instances.empty()) {
@@ -921,7 +949,7 @@ void drawLines(const std::vector<GpuVertex>& gpu)
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(GpuVertex)), gpu.data(), GL_STREAM_DRAW);
     counts.bufferUploads++;
     uploadState(currentDrawState(true), &modelview.back());
-    pointAttributes(streamBuffer);
+    lineAttributes(streamBuffer);
     // A line's parallelogram has no face to cull.
     if (state.cullFace)
         glDisable(GL_CULL_FACE);
@@ -949,11 +977,22 @@ void drawNow(GLenum mode, const std::vector<Vertex>& v)
         waiting.modelview = mv;
     }
     triangulate(mode, v, waiting.vertices);
+    if (waiting.vertices.size() >= maxWaitingVertices)
+        flushDraws();
 }
 
 // A primitive into the list being compiled: triangles uploaded once now.
 void record(GLenum mode, const std::vector<Vertex>& v)
 {
+    std::vector<ListBatch>& batches = lists[compilingList].batches;
+    if (!isLineMode(mode) && !batches.empty()) {
+        ListBatch& last = batches.back();
+        if (!last.lines && last.ownNormal == listSetNormal && last.ownColor == listSetColor &&
+            last.ownTexCoord == listSetTexCoord) {
+            triangulate(mode, v, last.triangles);
+            return;
+        }
+    }
     ListBatch batch;
     batch.ownNormal = listSetNormal;
     batch.ownColor = listSetColor;
@@ -963,14 +1002,9 @@ void record(GLenum mode, const std::vector<Vertex>& v)
         batch.count = int(mode);
         batch.strip = v;
     } else {
-        std::vector<GpuVertex> gpu;
-        triangulate(mode, v, gpu);
-        glGenBuffers(1, &batch.buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(GpuVertex)), gpu.data(), GL_STATIC_DRAW);
-        batch.count = int(gpu.size());
+        triangulate(mode, v, batch.triangles);
     }
-    lists[compilingList].batches.push_back(std::move(batch));
+    batches.push_back(std::move(batch));
 }
 
 void primitive(GLenum mode, std::vector<Vertex>& v)
@@ -1663,6 +1697,16 @@ void gl1EndList()
     if (compilingList == 0)
         return;
     DisplayList& l = lists[compilingList];
+    for (ListBatch& batch : l.batches) {
+        if (batch.lines)
+            continue;
+        glGenBuffers(1, &batch.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.triangles.size() * sizeof(Vertex)), batch.triangles.data(),
+                     GL_STATIC_DRAW);
+        batch.count = int(batch.triangles.size());
+        batch.triangles = {};
+    }
     l.setsNormal = listSetNormal;
     l.setsColor = listSetColor;
     l.setsTexCoord = listSetTexCoord;

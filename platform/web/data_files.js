@@ -11,7 +11,10 @@ var dataFilesDownload = (typeof fetch === 'function' && typeof DecompressionStre
     })
   : Promise.reject(new Error('this browser cannot unpack iroiro.data'));
 // Settled either way at once, so that no rejection is left unhandled: null when it failed.
-dataFilesDownload = dataFilesDownload.catch(function (error) {
+dataFilesDownload = dataFilesDownload.then(function (buffer) {
+  dataFilesMark('iroiro-data-inflated');
+  return buffer;
+}).catch(function (error) {
   console.warn(String(error && error.message || error));
   return null;
 });
@@ -43,8 +46,15 @@ function dataFilesFromTar(buffer) {
   return files;
 }
 
+// Marks on the page's performance timeline, for the first frame's benchmark.
+function dataFilesMark(name) {
+  if (typeof performance !== 'undefined' && performance.mark)
+    performance.mark(name);
+}
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  dataFilesMark('iroiro-program-ready');
   addRunDependency('iroiro.data');
   dataFilesDownload.then(function (buffer) {
     FS.mkdirTree('/iroiro');
@@ -58,6 +68,7 @@ Module['preRun'].push(function () {
   }).catch(function (error) {
     console.warn(String(error && error.message || error));
   }).then(function () {
+    dataFilesMark('iroiro-data-unpacked');
     removeRunDependency('iroiro.data');
   });
 });

@@ -863,8 +863,8 @@ struct WaitingDraws {
     std::vector<float> instances;     // per instance: its modelview matrix, then its normal matrix
 };
 constexpr int instanceFloats = 16 + 9;
-// Triangles waiting go once they are this many: software renderers (SwiftShader) take several
-// draws of a few thousand triangles faster than one of a great many.
+// Triangles waiting go once they are this many (about 1 MB): what the layer holds back, and what
+// one upload hands to the browser, stays bounded however many triangles a frame draws.
 constexpr std::size_t maxWaitingVertices = 16384;
 WaitingDraws waiting;
 

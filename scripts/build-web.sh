@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the show for the browser with Emscripten into build-web/ (or $SHOW_WEB_BUILD_DIR) and
 # writes dist/web/ (index.html, the program, its packed data: the five files the Linux build's
-# makedata writes, the same bytes) and dist/iroiro-web.zip. The same scene, element, texture and
-# app code as the desktop show, with the page's entry (web/) on the page's platform layer and the
-# GL compatibility layer (platform/web/). Installs what it needs when missing (scripts/setup.sh
-# web). Any static file server serves dist/web/: python3 -m http.server -d dist/web
+# makedata writes, the same bytes, in a gzip-compressed archive) and dist/iroiro-web.zip. The same
+# scene, element, texture and app code as the desktop show, with the page's entry (web/) on the
+# page's platform layer and the GL compatibility layer (platform/web/). Installs what it needs
+# when missing (scripts/setup.sh web). Any static file server serves dist/web/: python3 -m http.server -d dist/web
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${SHOW_WEB_BUILD_DIR:-$root/build-web}"
@@ -55,14 +55,22 @@ for f in "${sources[@]}"; do
   fi
 done
 
+# The data files travel as one gzip-compressed tar archive, which the page's loader unpacks with
+# the browser's DecompressionStream into /iroiro (deflate does the pictures far better than LZ4).
 em++ -O2 "${objects[@]}" -o "$build/iroiro.js" \
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
-  -sEXPORTED_FUNCTIONS=_main,_startShow,_showTime,_pageCount -sEXIT_RUNTIME=0 -sLZ4=1 \
-  --preload-file "$linuxBuild/iroiro@/iroiro"
+  -sEXPORTED_FUNCTIONS=_main,_startShow,_showTime,_pageCount -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 \
+  --pre-js "$root/platform/web/data_files.js"
+packed="$build/iroiro-data.tar.gz"
+if [ ! -f "$packed" ] || [ -n "$(find "$linuxBuild/iroiro" "$root/platform/web/tools/pack_data.py" \
+       -newer "$packed" -print -quit)" ]; then
+  python3 "$root/platform/web/tools/pack_data.py" "$linuxBuild/iroiro" "$packed"
+fi
 
 rm -rf "$dist"
 mkdir -p "$dist"
-cp "$root/web/index.html" "$build/iroiro.js" "$build/iroiro.wasm" "$build/iroiro.data" "$dist/"
+cp "$root/web/index.html" "$build/iroiro.js" "$build/iroiro.wasm" "$dist/"
+cp "$packed" "$dist/iroiro.data"
 rm -f "$root/dist/iroiro-web.zip"
 (cd "$root/dist" && zip -qr iroiro-web.zip web)
 echo "build-web: $dist ($(du -sb "$dist" | cut -f1) bytes), $root/dist/iroiro-web.zip ($(stat -c %s "$root/dist/iroiro-web.zip") bytes)"

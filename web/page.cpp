@@ -98,6 +98,7 @@ void displayFrame()
     }
     drawFrameAt(showTimeMs);
     drawStatusLineIfShown(showTimeMs);
+    compatFlush();
     ++framesDrawn;
     carryOut(afterFrame(showTimeMs));
 }
@@ -219,6 +220,7 @@ int main()
         const std::uint32_t frameMs = runFrameTime(firstFrameFrom(page.atMs, fps), fps);
         if (frameMs < std::uint32_t(showEndMs))
             drawFrameAt(frameMs);
+        compatFlush();
         announce("still");
         return 0;
     }
@@ -227,6 +229,7 @@ int main()
     if (page.atMs > 0)
         replayShowUntil(page.atMs);
     drawFrameAt(page.atMs);
+    compatFlush();
     announce("first-frame");
     return 0;
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -119,7 +120,7 @@ struct State {
     bool rasterValid = true;
 };
 
-// One vertex as the pipeline receives it.
+// One vertex as the pipeline receives it, and as the shaders take a triangle's corner.
 struct Vertex {
     float position[4];
     float normal[3];
@@ -127,7 +128,7 @@ struct Vertex {
     float texCoord[4];
 };
 
-// One vertex as the shaders take it: a triangle corner, or a corner of a line's parallelogram.
+// One vertex as the shaders take a corner of a line's parallelogram.
 struct GpuVertex {
     float position[4];
     float normal[3];
@@ -138,6 +139,7 @@ struct GpuVertex {
     float stipple[4]; // lines: where the visible part starts in window coordinates, its major axis
 };
 static_assert(sizeof(GpuVertex) == 27 * sizeof(float), "packed");
+static_assert(sizeof(Vertex) == 15 * sizeof(float), "packed");
 
 struct TextureObject {
     GLuint webgl = 0;
@@ -145,13 +147,15 @@ struct TextureObject {
     GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
 };
 
-// A recorded display list: its triangles uploaded once, its lines kept to be expanded at each
-// call (their stipple depends on where they land), and the current values it leaves.
+// A recorded display list: its triangles uploaded once (one batch for all the primitives in a row
+// that take the same current values from the call), its lines kept to be expanded at each call
+// (their stipple depends on where they land), and the current values it leaves.
 struct ListBatch {
     bool lines = false;
     GLuint buffer = 0;
     int count = 0;
-    std::vector<Vertex> strip; // lines only
+    std::vector<Vertex> strip;     // lines only
+    std::vector<Vertex> triangles; // triangles, while the list is being recorded
     bool ownNormal = false, ownColor = false, ownTexCoord = false;
 };
 struct DisplayList {
@@ -207,10 +211,12 @@ State stateBeforeList;
 GLenum lastError = GL_NO_ERROR;
 CompatCounts counts;
 
+void flushDraws();
+
 // The shader program
-GLuint program = 0, streamBuffer = 0, vertexArrayObject = 0;
+GLuint program = 0, streamBuffer = 0, instanceBuffer = 0, vertexArrayObject = 0;
 struct Uniforms {
-    GLint modelview, projection, normalMatrix, lighting, normalize, colorMaterial, sceneAmbient;
+    GLint instanced, modelview, projection, normalMatrix, lighting, normalize, colorMaterial, sceneAmbient;
     GLint lightOn, lightAmbient, lightDiffuse, lightSpecular, lightPosition, lightSpotDirection, lightSpot,
         lightAttenuation;
     GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, materialShininess;
@@ -227,6 +233,15 @@ in vec4 aTexCoord;
 in vec4 aOther;
 in vec4 aLine;
 in vec4 aStipple;
+// Instanced draws of a display list: each instance's modelview matrix and normal matrix.
+in vec4 aModelview0;
+in vec4 aModelview1;
+in vec4 aModelview2;
+in vec4 aModelview3;
+in vec3 aNormalMatrix0;
+in vec3 aNormalMatrix1;
+in vec3 aNormalMatrix2;
+uniform bool uInstanced;
 uniform mat4 uModelview;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
@@ -264,8 +279,10 @@ vec2 toWindow(vec4 clip)
 
 void main()
 {
-    vec4 eye = uModelview * aPosition;
-    vec3 n = uNormalMatrix * aNormal;
+    mat4 modelview = uInstanced ? mat4(aModelview0, aModelview1, aModelview2, aModelview3) : uModelview;
+    mat3 normalMatrix = uInstanced ? mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) : uNormalMatrix;
+    vec4 eye = modelview * aPosition;
+    vec3 n = normalMatrix * aNormal;
     if (uNormalize)
         n = normalize(n);
 
@@ -322,7 +339,7 @@ void main()
     vec4 clip = uProjection * eye;
     vLine = vec4(0.0, 0.0, -1.0, 0.0);
     if (aLine.y != 0.0) {
-        vec4 otherClip = uProjection * (uModelview * aOther);
+        vec4 otherClip = uProjection * (modelview * aOther);
         vec2 here = toWindow(clip);
         vec2 there = toWindow(otherClip);
         vec2 d = there - here;
@@ -374,7 +391,10 @@ GLuint compile(GLenum type, const char* source)
     return shader;
 }
 
-enum Attribute : GLuint { aPosition, aNormal, aColor, aTexCoord, aOther, aLine, aStipple };
+enum Attribute : GLuint {
+    aPosition, aNormal, aColor, aTexCoord, aOther, aLine, aStipple,
+    aModelview0, aNormalMatrix0 = aModelview0 + 4, attributeCount = aNormalMatrix0 + 3
+};
 
 // The values last sent to each uniform of the program: a value already there is not sent again.
 std::map<GLint, std::vector<unsigned char>> sentUniforms;
@@ -387,8 +407,11 @@ bool buildProgram()
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
-    const char* names[] = {"aPosition", "aNormal", "aColor", "aTexCoord", "aOther", "aLine", "aStipple"};
-    for (GLuint i = 0; i < 7; ++i)
+    const char* names[] = {"aPosition",   "aNormal",        "aColor",         "aTexCoord",     "aOther",
+                           "aLine",       "aStipple",       "aModelview0",    "aModelview1",   "aModelview2",
+                           "aModelview3", "aNormalMatrix0", "aNormalMatrix1", "aNormalMatrix2"};
+    static_assert(sizeof names / sizeof names[0] == attributeCount, "every attribute named");
+    for (GLuint i = 0; i < attributeCount; ++i)
         glBindAttribLocation(program, i, names[i]);
     glLinkProgram(program);
     GLint linked = 0;
@@ -397,6 +420,7 @@ bool buildProgram()
         return false;
     glUseProgram(program);
     const auto at = [](const char* name) { return glGetUniformLocation(program, name); };
+    u.instanced = at("uInstanced");
     u.modelview = at("uModelview");
     u.projection = at("uProjection");
     u.normalMatrix = at("uNormalMatrix");
@@ -433,6 +457,9 @@ bool buildProgram()
     glGenVertexArrays(1, &vertexArrayObject);
     glBindVertexArray(vertexArrayObject);
     glGenBuffers(1, &streamBuffer);
+    glGenBuffers(1, &instanceBuffer);
+    for (GLuint i = aModelview0; i < attributeCount; ++i)
+        glVertexAttribDivisor(i, 1);
     return true;
 }
 
@@ -511,64 +538,138 @@ int genMode(bool on, GLenum mode)
     return mode == GL_SPHERE_MAP ? 2 : 1;
 }
 
-// The state the shaders read, sent before each draw.
-void uploadState(bool lines)
+// Everything the shaders read before a draw except the modelview and normal matrices: the
+// projection and the state of lighting, texturing and the stipple, as the values sent. Its
+// fields are all four bytes wide, so two are equal exactly when their bytes are.
+struct DrawState {
+    float projection[16];
+    std::int32_t lighting, normalize, colorMaterial;
+    float sceneAmbient[4];
+    std::int32_t lightOn[8];
+    float ambient[32], diffuse[32], specular[32], position[32], direction[24], spot[16], attenuation[24];
+    float materialAmbient[4], materialDiffuse[4], materialSpecular[4], materialEmission[4], shininess;
+    std::int32_t genS, genT;
+    float eyePlaneS[4], eyePlaneT[4], viewport[4], lineWidth;
+    std::int32_t texturing, stipple, stipplePattern;
+    float stippleFactor;
+};
+static_assert(sizeof(DrawState) % 4 == 0 && std::is_trivially_copyable_v<DrawState>, "compared as bytes");
+
+bool operator==(const DrawState& a, const DrawState& b)
 {
-    const Matrix& mv = modelview.back();
-    uploadMatrix(u.modelview, mv);
-    uploadMatrix(u.projection, projection.back());
-    const std::array<float, 9> nm = normalMatrix(mv);
-    uniformMatrix3(u.normalMatrix, nm.data());
-    uniformInt(u.lighting, state.lighting);
-    uniformInt(u.normalize, state.normalize);
-    uniformInt(u.colorMaterial, state.colorMaterial && state.colorMaterialMode == GL_AMBIENT_AND_DIFFUSE);
-    uniformVectors(u.sceneAmbient, 4, 1, state.sceneAmbient);
-    if (state.lighting) {
-        GLint on[8];
-        float ambient[32], diffuse[32], specular[32], position[32], direction[24], spot[16], attenuation[24];
-        for (int i = 0; i < 8; ++i) {
-            const Light& l = state.lights[i];
-            on[i] = l.enabled;
-            std::memcpy(ambient + 4 * i, l.ambient, sizeof l.ambient);
-            std::memcpy(diffuse + 4 * i, l.diffuse, sizeof l.diffuse);
-            std::memcpy(specular + 4 * i, l.specular, sizeof l.specular);
-            std::memcpy(position + 4 * i, l.position, sizeof l.position);
-            std::memcpy(direction + 3 * i, l.spotDirection, sizeof l.spotDirection);
-            spot[2 * i] = l.spotExponent;
-            spot[2 * i + 1] = l.spotCutoff;
-            std::memcpy(attenuation + 3 * i, l.attenuation, sizeof l.attenuation);
-        }
-        uniformInts(u.lightOn, 8, on);
-        uniformVectors(u.lightAmbient, 4, 8, ambient);
-        uniformVectors(u.lightDiffuse, 4, 8, diffuse);
-        uniformVectors(u.lightSpecular, 4, 8, specular);
-        uniformVectors(u.lightPosition, 4, 8, position);
-        uniformVectors(u.lightSpotDirection, 3, 8, direction);
-        uniformVectors(u.lightSpot, 2, 8, spot);
-        uniformVectors(u.lightAttenuation, 3, 8, attenuation);
-        const Material& m = state.material;
-        uniformVectors(u.materialAmbient, 4, 1, m.ambient);
-        uniformVectors(u.materialDiffuse, 4, 1, m.diffuse);
-        uniformVectors(u.materialSpecular, 4, 1, m.specular);
-        uniformVectors(u.materialEmission, 4, 1, m.emission);
-        uniformFloat(u.materialShininess, m.shininess);
-    }
-    uniformInt(u.genS, genMode(state.genS, state.genModeS));
-    uniformInt(u.genT, genMode(state.genT, state.genModeT));
-    uniformVectors(u.eyePlaneS, 4, 1, state.eyePlaneS);
-    uniformVectors(u.eyePlaneT, 4, 1, state.eyePlaneT);
-    const float viewport[4] = {float(state.viewport[0]), float(state.viewport[1]), float(state.viewport[2]),
-                               float(state.viewport[3])};
-    uniformVectors(u.viewport, 4, 1, viewport);
-    uniformFloat(u.lineWidth, state.lineWidth);
-    const bool texturing = textureComplete();
-    uniformInt(u.texturing, texturing);
-    uniformInt(u.stipple, lines && state.lineStipple);
-    uniformInt(u.stipplePattern, GLint(state.stipplePattern));
-    uniformFloat(u.stippleFactor, float(state.stippleFactor));
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void pointAttributes(GLuint buffer)
+DrawState currentDrawState(bool lines)
+{
+    DrawState d{};
+    const Matrix& p = projection.back();
+    for (int i = 0; i < 16; ++i)
+        d.projection[i] = float(p[i]);
+    d.lighting = state.lighting;
+    d.normalize = state.normalize;
+    d.colorMaterial = state.colorMaterial && state.colorMaterialMode == GL_AMBIENT_AND_DIFFUSE;
+    std::memcpy(d.sceneAmbient, state.sceneAmbient, sizeof d.sceneAmbient);
+    if (state.lighting) {
+        for (int i = 0; i < 8; ++i) {
+            const Light& l = state.lights[i];
+            d.lightOn[i] = l.enabled;
+            std::memcpy(d.ambient + 4 * i, l.ambient, sizeof l.ambient);
+            std::memcpy(d.diffuse + 4 * i, l.diffuse, sizeof l.diffuse);
+            std::memcpy(d.specular + 4 * i, l.specular, sizeof l.specular);
+            std::memcpy(d.position + 4 * i, l.position, sizeof l.position);
+            std::memcpy(d.direction + 3 * i, l.spotDirection, sizeof l.spotDirection);
+            d.spot[2 * i] = l.spotExponent;
+            d.spot[2 * i + 1] = l.spotCutoff;
+            std::memcpy(d.attenuation + 3 * i, l.attenuation, sizeof l.attenuation);
+        }
+        const Material& m = state.material;
+        std::memcpy(d.materialAmbient, m.ambient, sizeof m.ambient);
+        std::memcpy(d.materialDiffuse, m.diffuse, sizeof m.diffuse);
+        std::memcpy(d.materialSpecular, m.specular, sizeof m.specular);
+        std::memcpy(d.materialEmission, m.emission, sizeof m.emission);
+        d.shininess = m.shininess;
+    }
+    d.genS = genMode(state.genS, state.genModeS);
+    d.genT = genMode(state.genT, state.genModeT);
+    std::memcpy(d.eyePlaneS, state.eyePlaneS, sizeof d.eyePlaneS);
+    std::memcpy(d.eyePlaneT, state.eyePlaneT, sizeof d.eyePlaneT);
+    for (int i = 0; i < 4; ++i)
+        d.viewport[i] = float(state.viewport[i]);
+    d.lineWidth = state.lineWidth;
+    d.texturing = textureComplete();
+    d.stipple = lines && state.lineStipple;
+    d.stipplePattern = std::int32_t(state.stipplePattern);
+    d.stippleFactor = float(state.stippleFactor);
+    return d;
+}
+
+// Sends `d` and the modelview matrix (none for instanced draws, which carry theirs per instance)
+// to the shaders: only the values that changed since they were last sent.
+void uploadState(const DrawState& d, const Matrix* modelviewMatrix)
+{
+    uniformInt(u.instanced, modelviewMatrix == nullptr);
+    if (modelviewMatrix) {
+        uploadMatrix(u.modelview, *modelviewMatrix);
+        const std::array<float, 9> nm = normalMatrix(*modelviewMatrix);
+        uniformMatrix3(u.normalMatrix, nm.data());
+    }
+    if (unsent(u.projection, d.projection, sizeof d.projection))
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, d.projection);
+    uniformInt(u.lighting, d.lighting);
+    uniformInt(u.normalize, d.normalize);
+    uniformInt(u.colorMaterial, d.colorMaterial);
+    uniformVectors(u.sceneAmbient, 4, 1, d.sceneAmbient);
+    if (d.lighting) {
+        uniformInts(u.lightOn, 8, d.lightOn);
+        uniformVectors(u.lightAmbient, 4, 8, d.ambient);
+        uniformVectors(u.lightDiffuse, 4, 8, d.diffuse);
+        uniformVectors(u.lightSpecular, 4, 8, d.specular);
+        uniformVectors(u.lightPosition, 4, 8, d.position);
+        uniformVectors(u.lightSpotDirection, 3, 8, d.direction);
+        uniformVectors(u.lightSpot, 2, 8, d.spot);
+        uniformVectors(u.lightAttenuation, 3, 8, d.attenuation);
+        uniformVectors(u.materialAmbient, 4, 1, d.materialAmbient);
+        uniformVectors(u.materialDiffuse, 4, 1, d.materialDiffuse);
+        uniformVectors(u.materialSpecular, 4, 1, d.materialSpecular);
+        uniformVectors(u.materialEmission, 4, 1, d.materialEmission);
+        uniformFloat(u.materialShininess, d.shininess);
+    }
+    uniformInt(u.genS, d.genS);
+    uniformInt(u.genT, d.genT);
+    uniformVectors(u.eyePlaneS, 4, 1, d.eyePlaneS);
+    uniformVectors(u.eyePlaneT, 4, 1, d.eyePlaneT);
+    uniformVectors(u.viewport, 4, 1, d.viewport);
+    uniformFloat(u.lineWidth, d.lineWidth);
+    uniformInt(u.texturing, d.texturing);
+    uniformInt(u.stipple, d.stipple);
+    uniformInt(u.stipplePattern, d.stipplePattern);
+    uniformFloat(u.stippleFactor, d.stippleFactor);
+}
+
+// The vertex arrays of triangles in `buffer`: a line's own inputs stay at their defaults (0, 0, 0, 1).
+void triangleAttributes(GLuint buffer)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = sizeof(Vertex);
+    const struct {
+        Attribute index;
+        GLint size;
+        std::size_t offset;
+    } layout[] = {
+        {aPosition, 4, offsetof(Vertex, position)}, {aNormal, 3, offsetof(Vertex, normal)},
+        {aColor, 4, offsetof(Vertex, color)},       {aTexCoord, 4, offsetof(Vertex, texCoord)},
+    };
+    for (const auto& a : layout) {
+        glEnableVertexAttribArray(a.index);
+        glVertexAttribPointer(a.index, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
+    }
+    for (GLuint i = aOther; i < attributeCount; ++i)
+        glDisableVertexAttribArray(i);
+}
+
+// The vertex arrays of line parallelograms in `buffer`.
+void lineAttributes(GLuint buffer)
 {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(GpuVertex);
@@ -586,6 +687,8 @@ void pointAttributes(GLuint buffer)
         glEnableVertexAttribArray(a.index);
         glVertexAttribPointer(a.index, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
     }
+    for (GLuint i = aModelview0; i < attributeCount; ++i)
+        glDisableVertexAttribArray(i);
 }
 
 GpuVertex corner(const Vertex& v)
@@ -600,13 +703,13 @@ GpuVertex corner(const Vertex& v)
 
 // The triangles GL draws for a polygon primitive, in its vertex order (so its faces keep their
 // orientation). Line primitives give none.
-void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<GpuVertex>& out)
+void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>& out)
 {
     const std::size_t n = v.size();
     auto tri = [&](std::size_t a, std::size_t b, std::size_t c) {
-        out.push_back(corner(v[a]));
-        out.push_back(corner(v[b]));
-        out.push_back(corner(v[c]));
+        out.push_back(v[a]);
+        out.push_back(v[b]);
+        out.push_back(v[c]);
     };
     switch (mode) {
     case GL_TRIANGLES:
@@ -716,15 +819,15 @@ void expandLines(GLenum mode, const std::vector<Vertex>& v, std::vector<GpuVerte
     for (const auto& [a, b] : segments) {
         if (mode == GL_LINES)
             count = 0.0; // independent lines each restart the pattern
-        // The stipple counts the fragments of what is drawn: from where the segment enters the
-        // view, along its major axis.
+        // A segment wholly outside the view volume is clipped away: it makes no fragments, so it
+        // neither shows nor moves the stipple on. The stipple counts the fragments of what is
+        // drawn along the major axis: from where the segment enters the view, and it moves on by
+        // the length of the part drawn.
         double start[2] = {0, 0}, end[2] = {0, 0};
-        double length = 0.0;
-        bool yMajor = false;
-        if (visibleSegment(v[a].position, v[b].position, start, end)) {
-            yMajor = std::fabs(end[1] - start[1]) > std::fabs(end[0] - start[0]);
-            length = std::ceil(yMajor ? std::fabs(end[1] - start[1]) : std::fabs(end[0] - start[0]));
-        }
+        if (!visibleSegment(v[a].position, v[b].position, start, end))
+            continue;
+        const bool yMajor = std::fabs(end[1] - start[1]) > std::fabs(end[0] - start[0]);
+        const double length = std::ceil(yMajor ? std::fabs(end[1] - start[1]) : std::fabs(end[0] - start[0]));
         auto make = [&](std::size_t here, std::size_t there, float side, float end) {
             GpuVertex g = corner(v[here]);
             std::memcpy(g.other, v[there].position, sizeof g.other);
@@ -743,41 +846,153 @@ void expandLines(GLenum mode, const std::vector<Vertex>& v, std::vector<GpuVerte
     }
 }
 
-// Draws triangles (or line parallelograms) from `buffer`, or from the stream buffer filled now.
-void drawPrepared(GLuint buffer, int count, bool lines)
+// Draws waiting to be sent as one: triangles with the same state and modelview matrix (the strips
+// of a surface, a sphere's stacks), or calls of one display list with the same state, each with
+// its own modelview matrix (a field of cubes), drawn as instances. They are sent when a draw of
+// another kind or state comes, and before anything that changes WebGL's own state, clears or
+// reads the frame (flushDraws): what WebGL draws is what the calls one by one would have drawn.
+struct WaitingDraws {
+    enum class Kind { none, triangles, instances } kind = Kind::none;
+    DrawState state{};
+    Matrix modelview = identity;      // triangles
+    std::vector<Vertex> vertices;     // triangles
+    GLuint list = 0;                  // instances: the list called, and the current values its
+    float normal[3] = {0, 0, 1};      // triangles take where they set none
+    float color[4] = {1, 1, 1, 1};
+    float texCoord[4] = {0, 0, 0, 1};
+    std::vector<float> instances;     // per instance: its modelview matrix, then its normal matrix
+};
+constexpr int instanceFloats = 16 + 9;
+// Triangles waiting go once they are this many (about 1 MB): what the layer holds back, and what
+// one upload hands to the browser, stays bounded however many triangles a frame draws.
+constexpr std::size_t maxWaitingVertices = 16384;
+WaitingDraws waiting;
+
+void instanceAttributes()
 {
-    if (count == 0)
-        return;
-    uploadState(lines);
-    pointAttributes(buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = GLsizei(instanceFloats * sizeof(float));
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(aModelview0 + i);
+        glVertexAttribPointer(aModelview0 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(std::size_t(4 * i) * sizeof(float)));
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(aNormalMatrix0 + i);
+        glVertexAttribPointer(aNormalMatrix0 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(std::size_t(16 + 3 * i) * sizeof(float)));
+    }
+}
+
+// The triangles of a recorded list batch from its buffer, with the current values it does not
+// set taken from `normal`, `color` and `texCoord`; `instances` of them when above 0.
+void drawListBatch(const ListBatch& batch, const float normal[3], const float color[4], const float texCoord[4],
+                   int instances)
+{
+    triangleAttributes(batch.buffer);
+    if (!batch.ownNormal) {
+        glDisableVertexAttribArray(aNormal);
+        glVertexAttrib4f(aNormal, normal[0], normal[1], normal[2], 1);
+    }
+    if (!batch.ownColor) {
+        glDisableVertexAttribArray(aColor);
+        glVertexAttrib4fv(aColor, color);
+    }
+    if (!batch.ownTexCoord) {
+        glDisableVertexAttribArray(aTexCoord);
+        glVertexAttrib4fv(aTexCoord, texCoord);
+    }
+    if (instances > 0) {
+        instanceAttributes();
+        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.count, instances);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, batch.count);
+    }
+    counts.drawCalls++;
+}
+
+void flushDraws()
+{
+    WaitingDraws& w = waiting;
+    if (w.kind == WaitingDraws::Kind::triangles && !w.vertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.vertices.size() * sizeof(Vertex)), w.vertices.data(),
+                     GL_STREAM_DRAW);
+        counts.bufferUploads++;
+        uploadState(w.state, &w.modelview);
+        triangleAttributes(streamBuffer);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(w.vertices.size()));
+        counts.drawCalls++;
+    } else if (w.kind == WaitingDraws::Kind::instances && !w.instances.empty()) {
+        const auto found = lists.find(w.list);
+        if (found != lists.end()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.instances.size() * sizeof(float)), w.instances.data(),
+                         GL_STREAM_DRAW);
+            counts.bufferUploads++;
+            uploadState(w.state, nullptr);
+            const int n = int(w.instances.size() / instanceFloats);
+            for (const ListBatch& batch : found->second.batches)
+                drawListBatch(batch, w.normal, w.color, w.texCoord, n);
+        }
+    }
+    w.kind = WaitingDraws::Kind::none;
+    w.vertices.clear();
+    w.instances.clear();
+}
+
+// Line parallelograms, drawn at once: their stipple depends on where they land now.
+void drawLines(const std::vector<GpuVertex>& gpu)
+{
+    flushDraws();
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(GpuVertex)), gpu.data(), GL_STREAM_DRAW);
+    counts.bufferUploads++;
+    uploadState(currentDrawState(true), &modelview.back());
+    lineAttributes(streamBuffer);
     // A line's parallelogram has no face to cull.
-    if (lines && state.cullFace)
+    if (state.cullFace)
         glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    if (lines && state.cullFace)
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(gpu.size()));
+    if (state.cullFace)
         glEnable(GL_CULL_FACE);
     counts.drawCalls++;
 }
 
 void drawNow(GLenum mode, const std::vector<Vertex>& v)
 {
-    std::vector<GpuVertex> gpu;
-    const bool lines = isLineMode(mode);
-    if (lines)
+    if (isLineMode(mode)) {
+        std::vector<GpuVertex> gpu;
         expandLines(mode, v, gpu);
-    else
-        triangulate(mode, v, gpu);
-    if (gpu.empty())
+        if (!gpu.empty())
+            drawLines(gpu);
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(GpuVertex)), gpu.data(), GL_STREAM_DRAW);
-    counts.bufferUploads++;
-    drawPrepared(streamBuffer, int(gpu.size()), lines);
+    }
+    const DrawState d = currentDrawState(false);
+    const Matrix& mv = modelview.back();
+    if (waiting.kind != WaitingDraws::Kind::triangles || !(waiting.state == d) || waiting.modelview != mv) {
+        flushDraws();
+        waiting.kind = WaitingDraws::Kind::triangles;
+        waiting.state = d;
+        waiting.modelview = mv;
+    }
+    triangulate(mode, v, waiting.vertices);
+    if (waiting.vertices.size() >= maxWaitingVertices)
+        flushDraws();
 }
 
 // A primitive into the list being compiled: triangles uploaded once now.
 void record(GLenum mode, const std::vector<Vertex>& v)
 {
+    std::vector<ListBatch>& batches = lists[compilingList].batches;
+    if (!isLineMode(mode) && !batches.empty()) {
+        ListBatch& last = batches.back();
+        if (!last.lines && last.ownNormal == listSetNormal && last.ownColor == listSetColor &&
+            last.ownTexCoord == listSetTexCoord) {
+            triangulate(mode, v, last.triangles);
+            return;
+        }
+    }
     ListBatch batch;
     batch.ownNormal = listSetNormal;
     batch.ownColor = listSetColor;
@@ -787,14 +1002,9 @@ void record(GLenum mode, const std::vector<Vertex>& v)
         batch.count = int(mode);
         batch.strip = v;
     } else {
-        std::vector<GpuVertex> gpu;
-        triangulate(mode, v, gpu);
-        glGenBuffers(1, &batch.buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(GpuVertex)), gpu.data(), GL_STATIC_DRAW);
-        batch.count = int(gpu.size());
+        triangulate(mode, v, batch.triangles);
     }
-    lists[compilingList].batches.push_back(std::move(batch));
+    batches.push_back(std::move(batch));
 }
 
 void primitive(GLenum mode, std::vector<Vertex>& v)
@@ -861,13 +1071,16 @@ bool* capability(GLenum cap)
 // WebGL's own switches for the capabilities it has.
 void applyCapability(GLenum cap, bool on)
 {
-    if (cap == GL_BLEND || cap == GL_DEPTH_TEST || cap == GL_CULL_FACE || cap == GL_SCISSOR_TEST)
+    if (cap == GL_BLEND || cap == GL_DEPTH_TEST || cap == GL_CULL_FACE || cap == GL_SCISSOR_TEST) {
+        flushDraws();
         on ? glEnable(cap) : glDisable(cap);
+    }
 }
 
 void setCapability(GLenum cap, bool on)
 {
     if (cap == GL_RASTERIZER_DISCARD) {
+        flushDraws();
         on ? glEnable(GL_RASTERIZER_DISCARD) : glDisable(GL_RASTERIZER_DISCARD);
         return;
     }
@@ -962,7 +1175,11 @@ void gl1DisableClientState(GLenum array)
     if (array == GL_NORMAL_ARRAY) normalArray = false;
 }
 
-void gl1Clear(GLbitfield mask) { glClear(mask); }
+void gl1Clear(GLbitfield mask)
+{
+    flushDraws();
+    glClear(mask);
+}
 
 void gl1ClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
 {
@@ -973,6 +1190,7 @@ void gl1ClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
 
 void gl1Scissor(GLint x, GLint y, GLsizei width, GLsizei height)
 {
+    flushDraws();
     const GLint box[4] = {x, y, width, height};
     std::memcpy(state.scissorBox, box, sizeof box);
     glScissor(x, y, width, height);
@@ -980,6 +1198,7 @@ void gl1Scissor(GLint x, GLint y, GLsizei width, GLsizei height)
 
 void gl1ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
 {
+    flushDraws();
     const GLboolean mask[4] = {r, g, b, a};
     std::memcpy(state.colorMask, mask, sizeof mask);
     glColorMask(r, g, b, a);
@@ -987,6 +1206,7 @@ void gl1ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
 
 void gl1Viewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
+    flushDraws();
     state.viewport[0] = x;
     state.viewport[1] = y;
     state.viewport[2] = width;
@@ -1007,8 +1227,22 @@ GLenum gl1GetError()
     return e;
 }
 
-void gl1Finish() { glFinish(); }
-void gl1Flush() { glFlush(); }
+void gl1Finish()
+{
+    flushDraws();
+    glFinish();
+}
+
+void gl1Flush()
+{
+    flushDraws();
+    glFlush();
+}
+
+void compatFlush()
+{
+    flushDraws();
+}
 
 void gl1MatrixMode(GLenum mode) { state.matrixMode = mode; }
 void gl1LoadIdentity() { currentMatrix() = identity; }
@@ -1251,6 +1485,7 @@ void gl1ColorMaterial(GLenum, GLenum mode) { state.colorMaterialMode = mode; }
 
 void gl1BlendFunc(GLenum source, GLenum destination)
 {
+    flushDraws();
     state.blendSource = source;
     state.blendDestination = destination;
     glBlendFunc(source, destination);
@@ -1258,24 +1493,28 @@ void gl1BlendFunc(GLenum source, GLenum destination)
 
 void gl1DepthMask(GLboolean flag)
 {
+    flushDraws();
     state.depthMask = flag;
     glDepthMask(flag);
 }
 
 void gl1DepthFunc(GLenum func)
 {
+    flushDraws();
     state.depthFunc = func;
     glDepthFunc(func);
 }
 
 void gl1CullFace(GLenum mode)
 {
+    flushDraws();
     state.cullFaceMode = mode;
     glCullFace(mode);
 }
 
 void gl1FrontFace(GLenum mode)
 {
+    flushDraws();
     state.frontFace = mode;
     glFrontFace(mode);
 }
@@ -1309,6 +1548,7 @@ void gl1GenTextures(GLsizei n, GLuint* names)
 
 void gl1DeleteTextures(GLsizei n, const GLuint* names)
 {
+    flushDraws();
     for (GLsizei i = 0; i < n; ++i) {
         const auto found = textures.find(names[i]);
         if (found == textures.end() || names[i] == 0)
@@ -1322,12 +1562,14 @@ void gl1DeleteTextures(GLsizei n, const GLuint* names)
 
 void gl1BindTexture(GLenum, GLuint name)
 {
+    flushDraws();
     state.boundTexture = name; // any name: an unknown one becomes a new, empty object
     glBindTexture(GL_TEXTURE_2D, boundObject().webgl);
 }
 
 void gl1TexParameteri(GLenum, GLenum name, GLint param)
 {
+    flushDraws();
     TextureObject& t = boundObject();
     glBindTexture(GL_TEXTURE_2D, t.webgl);
     switch (name) {
@@ -1345,6 +1587,7 @@ void gl1TexParameteri(GLenum, GLenum name, GLint param)
 void gl1TexImage2D(GLenum, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint, GLenum format,
                    GLenum type, const GLvoid* pixels)
 {
+    flushDraws();
     TextureObject& t = boundObject();
     glBindTexture(GL_TEXTURE_2D, t.webgl);
     const GLint webglFormat = internalFormat == GL_RGBA || internalFormat == 4 ? GL_RGBA8 : GL_RGB8;
@@ -1400,6 +1643,7 @@ void gl1PopClientAttrib()
 
 void gl1ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels)
 {
+    flushDraws();
     if ((format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE) {
         lastError = GL_INVALID_ENUM;
         return;
@@ -1441,6 +1685,7 @@ void gl1NewList(GLuint list, GLenum)
     // are those it leaves when called; the state outside the list is untouched.
     if (list == 0 || compilingList != 0)
         return;
+    flushDraws();
     lists[list] = DisplayList{};
     compilingList = list;
     listSetNormal = listSetColor = listSetTexCoord = false;
@@ -1452,6 +1697,16 @@ void gl1EndList()
     if (compilingList == 0)
         return;
     DisplayList& l = lists[compilingList];
+    for (ListBatch& batch : l.batches) {
+        if (batch.lines)
+            continue;
+        glGenBuffers(1, &batch.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.triangles.size() * sizeof(Vertex)), batch.triangles.data(),
+                     GL_STATIC_DRAW);
+        batch.count = int(batch.triangles.size());
+        batch.triangles = {};
+    }
     l.setsNormal = listSetNormal;
     l.setsColor = listSetColor;
     l.setsTexCoord = listSetTexCoord;
@@ -1470,29 +1725,47 @@ void gl1CallList(GLuint list)
     if (found == lists.end() || compilingList != 0)
         return;
     const DisplayList& l = found->second;
+    bool hasLines = false, takesNormal = false, takesColor = false, takesTexCoord = false;
     for (const ListBatch& batch : l.batches) {
-        if (batch.lines) {
-            std::vector<Vertex> strip = batch.strip;
-            drawNow(GLenum(batch.count), strip);
-            continue;
+        hasLines = hasLines || batch.lines;
+        takesNormal = takesNormal || !batch.ownNormal;
+        takesColor = takesColor || !batch.ownColor;
+        takesTexCoord = takesTexCoord || !batch.ownTexCoord;
+    }
+    if (hasLines) {
+        flushDraws();
+        for (const ListBatch& batch : l.batches) {
+            if (batch.lines) {
+                drawNow(GLenum(batch.count), batch.strip);
+                continue;
+            }
+            // Values the list never set before these vertices are the current ones at the call.
+            uploadState(currentDrawState(false), &modelview.back());
+            drawListBatch(batch, state.normal, state.color, state.texCoord, 0);
         }
-        // Values the list never set before these vertices are the current ones at the call.
-        uploadState(false);
-        pointAttributes(batch.buffer);
-        if (!batch.ownNormal) {
-            glDisableVertexAttribArray(aNormal);
-            glVertexAttrib4f(aNormal, state.normal[0], state.normal[1], state.normal[2], 1);
+    } else if (!l.batches.empty()) {
+        // One more instance of the list when the state and the current values it takes are those
+        // of the calls waiting.
+        const DrawState d = currentDrawState(false);
+        const auto same = [](const float* a, const float* b, std::size_t n) { return std::memcmp(a, b, n) == 0; };
+        WaitingDraws& w = waiting;
+        if (w.kind != WaitingDraws::Kind::instances || w.list != list || !(w.state == d) ||
+            (takesNormal && !same(w.normal, state.normal, sizeof w.normal)) ||
+            (takesColor && !same(w.color, state.color, sizeof w.color)) ||
+            (takesTexCoord && !same(w.texCoord, state.texCoord, sizeof w.texCoord))) {
+            flushDraws();
+            w.kind = WaitingDraws::Kind::instances;
+            w.list = list;
+            w.state = d;
+            std::memcpy(w.normal, state.normal, sizeof w.normal);
+            std::memcpy(w.color, state.color, sizeof w.color);
+            std::memcpy(w.texCoord, state.texCoord, sizeof w.texCoord);
         }
-        if (!batch.ownColor) {
-            glDisableVertexAttribArray(aColor);
-            glVertexAttrib4fv(aColor, state.color);
-        }
-        if (!batch.ownTexCoord) {
-            glDisableVertexAttribArray(aTexCoord);
-            glVertexAttrib4fv(aTexCoord, state.texCoord);
-        }
-        glDrawArrays(GL_TRIANGLES, 0, batch.count);
-        counts.drawCalls++;
+        const Matrix& mv = modelview.back();
+        for (double value : mv)
+            w.instances.push_back(float(value));
+        const std::array<float, 9> nm = normalMatrix(mv);
+        w.instances.insert(w.instances.end(), nm.begin(), nm.end());
     }
     if (l.setsNormal) std::memcpy(state.normal, l.normal, sizeof state.normal);
     if (l.setsColor) setColor(l.color[0], l.color[1], l.color[2], l.color[3]);
@@ -1501,6 +1774,7 @@ void gl1CallList(GLuint list)
 
 void gl1DeleteLists(GLuint list, GLsizei range)
 {
+    flushDraws();
     for (GLsizei i = 0; i < range; ++i) {
         const auto found = lists.find(list + GLuint(i));
         if (found == lists.end())
@@ -1520,6 +1794,7 @@ void gl1PushAttrib(GLbitfield)
 
 void gl1PopAttrib()
 {
+    flushDraws();
     if (attribStack.empty()) {
         lastError = GL_INVALID_OPERATION;
         return;

@@ -19,6 +19,10 @@ struct CompatCounts {
 CompatCounts compatCounts();
 void resetCompatCounts();
 
+// Sends the draws the layer holds back to batch them (it sends them by itself before anything
+// that changes WebGL's state, clears or reads the frame): called when a frame is complete.
+void compatFlush();
+
 // The current raster position in window coordinates and its colour; false when it lies behind
 // the eye (nothing is drawn there). compatMoveRaster moves it along x, as a bitmap does.
 bool compatRasterPosition(double window[2], float color[4]);

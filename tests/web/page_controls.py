@@ -242,6 +242,8 @@ def main():
                 problem = check()
             except TimeoutError as waited:
                 problem = f"waited in vain for {waited}"
+            except RuntimeError as error:  # the page lacks what the check reads
+                problem = str(error).splitlines()[-1][-300:]
             print(f"{'FAIL' if problem else 'ok  '} {name}{': ' + problem if problem else ''}", flush=True)
             if problem:
                 failures.append(name)

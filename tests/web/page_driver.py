@@ -60,7 +60,8 @@ def stop_on_signals():
 
 class Page:
     """One browser tab, driven over the DevTools protocol. Console errors, exceptions and the
-    browser's own dialogs the page raised are collected in `errors` and `dialogs`."""
+    browser's own dialogs the page raised (each dismissed at once) are collected in `errors` and
+    `dialogs`."""
 
     def __init__(self, socket_url):
         self.ws = websocket.create_connection(socket_url, timeout=600, suppress_origin=True)
@@ -82,7 +83,11 @@ class Page:
         elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
             self.errors.append(params["entry"].get("text", ""))
         elif method == "Page.javascriptDialogOpening":
+            # Noted and dismissed: the browser's dialog would hold every later call until then.
             self.dialogs.append(params.get("message", ""))
+            self.next_id += 1
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                     "params": {"accept": True}}))
 
     def send(self, method, **params):
         self.next_id += 1

@@ -79,6 +79,8 @@ def main():
                 failures.extend(checks(page, session))
             except TimeoutError as waited:
                 failures.append(f"waited in vain for {waited}")
+            except RuntimeError as error:  # the page lacks what the check reads
+                failures.append(str(error).splitlines()[-1][-300:])
             failures.extend(f"console error: {error}" for error in page.errors)
     finally:
         shutil.rmtree(folder, ignore_errors=True)

@@ -238,13 +238,15 @@ def main():
         def run(name, check):
             if wanted not in name:
                 return
+            begun = time.monotonic()
             try:
                 problem = check()
             except TimeoutError as waited:
                 problem = f"waited in vain for {waited}"
             except RuntimeError as error:  # the page lacks what the check reads
                 problem = str(error).splitlines()[-1][-300:]
-            print(f"{'FAIL' if problem else 'ok  '} {name}{': ' + problem if problem else ''}", flush=True)
+            print(f"{'FAIL' if problem else 'ok  '} {name}{': ' + problem if problem else ''}"
+                  f" ({time.monotonic() - begun:.0f} s)", flush=True)
             if problem:
                 failures.append(name)
 

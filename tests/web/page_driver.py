@@ -44,8 +44,9 @@ KEYS = {
 }
 
 
-def _die_with_parent():
-    """In a child before it runs: the kernel sends it SIGTERM when the test's process ends."""
+def die_with_parent():
+    """In a child before it runs (preexec_fn): the kernel sends it SIGTERM when the thread that
+    started it ends, and so when the test's process does, however it ends."""
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
 
@@ -132,25 +133,48 @@ class Page:
         return data.split(",", 1)[1]
 
 
-def _stop(process):
-    if process is None or process.poll() is not None:
-        return
+def _group_alive(group):
     try:
-        os.killpg(process.pid, signal.SIGTERM)  # chromium's own helpers are in its group
+        os.killpg(group, 0)
+        return True
     except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+
+
+def _stop(process):
+    """Ends the process and everything in its process group (chromium's helpers are there), and
+    waits until the last of them has gone: a helper that outlives the browser still writes into
+    its profile."""
+    if process is None:
         return
-    try:
-        process.wait(10)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
+    group = process.pid  # started in a session of its own: the group's leader
+    if process.poll() is None:
+        try:
+            os.killpg(group, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            pass
+    deadline = time.monotonic() + 10
+    while _group_alive(group) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if _group_alive(group):
+        try:
+            os.killpg(group, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    process.wait()
 
 
 def start_server(folder):
     """Python's http.server on 127.0.0.1 for `folder`: the process and its port."""
     server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "-d", folder, "0"],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                              start_new_session=True, preexec_fn=_die_with_parent)
+                              start_new_session=True, preexec_fn=die_with_parent)
     line = server.stdout.readline()
     port = re.search(r"port (\d+)", line)
     if not port:
@@ -168,7 +192,7 @@ def start_browser(profile, width, height):
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")
     browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
-                               start_new_session=True, preexec_fn=_die_with_parent)
+                               start_new_session=True, preexec_fn=die_with_parent)
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
         line = browser.stderr.readline()

@@ -11,6 +11,8 @@ on the left, showcap's on the right, each a quarter of the size) into one pictur
 """
 import argparse
 import base64
+import concurrent.futures
+import contextlib
 import io
 import os
 import subprocess
@@ -72,9 +74,33 @@ def main():
 
     page_driver.stop_on_signals()
     failed = False
-    with page_driver.Session(options.dist, width, height, "page-frames-") as session, \
-            tempfile.TemporaryDirectory(prefix="page-frames-showcap-") as work:
+    with contextlib.ExitStack() as stack:
+        work = stack.enter_context(tempfile.TemporaryDirectory(prefix="page-frames-showcap-"))
+        session = stack.enter_context(page_driver.Session(options.dist, width, height, "page-frames-"))
         page = session.page
+        # showcap draws its frames, one after another, while the browser draws the page's.
+        showcap = concurrent.futures.ThreadPoolExecutor(max_workers=1)
+        running = []
+
+        def stop_showcap():
+            showcap.shutdown(wait=False, cancel_futures=True)
+            for process in running:
+                if process.poll() is None:
+                    process.terminate()
+            showcap.shutdown(wait=True)
+
+        stack.callback(stop_showcap)
+
+        def reference(moment):
+            path = os.path.join(work, f"showcap-{moment}.png")
+            process = subprocess.Popen([options.showcap, "frame", path, "--at", moment, "--size", options.size],
+                                       stdout=subprocess.DEVNULL, preexec_fn=page_driver.die_with_parent)
+            running.append(process)
+            if process.wait() != 0:
+                raise RuntimeError(f"showcap frame --at {moment} ended with status {process.returncode}")
+            return path
+
+        references = {moment: showcap.submit(reference, moment) for moment in moments}
         print(f"{'moment':>8} {'PSNR dB':>8} {'worst region dB':>16}  {'page s':>7}")
         scores = []
         pairs = []
@@ -87,9 +113,7 @@ def main():
                 continue
             page_seconds = time.monotonic() - started
             ours = numpy.asarray(Image.open(io.BytesIO(base64.b64decode(page.canvas_png()))).convert("RGB"))
-            reference_file = os.path.join(work, f"showcap-{moment}.png")
-            subprocess.run([options.showcap, "frame", reference_file, "--at", moment, "--size", options.size],
-                           check=True, stdout=subprocess.DEVNULL)
+            reference_file = references[moment].result()
             theirs = numpy.asarray(Image.open(reference_file).convert("RGB"))
             if ours.shape != theirs.shape:
                 print(f"{moment:>8} the canvas is {ours.shape[1]}x{ours.shape[0]}, showcap's {options.size}")

@@ -3,6 +3,7 @@
 // does), full screen, looping and the status line's timing.
 #include "app/controls.h"
 
+#include "app/drawing_state.h"
 #include "app/frame.h"
 #include "app/music.h"
 #include "app/replay.h"
@@ -379,6 +380,27 @@ WindowChanges windowResized()
     controls.placeWindow = true;
     changes.redisplay = true; // while paused, the frame after which the window is placed
     return changes;
+}
+
+std::uint32_t frameClockStep()
+{
+    std::uint32_t showTimeMs = advanceShowClock();
+    if (showState.scene == endScene && loopAtEnd())
+        showTimeMs = advanceShowClock();
+    else
+        holdPausedMoment(showTimeMs);
+    return showTimeMs;
+}
+
+void drawWindowFrame(std::uint32_t showTimeMs, int width, int height)
+{
+    drawFrameAt(showTimeMs); // at the show's end (no loop) the process ends here, nothing swapped
+    blackenBars(pictureAspect(), width, height);
+    takeScreenshotIfAsked(showTimeMs, width, height);
+    // The line at the window's corner, beside a boxed picture too.
+    viewWholeWindow(pictureAspect(), width, height);
+    drawStatusLineIfShown(showTimeMs);
+    viewPictureBox(pictureAspect(), width, height);
 }
 
 bool loopAtEnd()

@@ -113,6 +113,17 @@ WindowChanges windowResized();
 
 // Frame hooks, called by the show's display callback; each does nothing unless a key asked for
 // something.
+// The clock step a frame starts with, the same for every display that draws the show: the show
+// clock advanced (a requested 10 s jump applied, the schedule updated); then at the show's end
+// with looping on, the run started again from 0 s and the clock advanced once more; otherwise,
+// while paused, the run rebuilt at the held moment (holdPausedMoment). Returns the show time the
+// frame draws; the schedule's scene is endScene when the show has ended.
+std::uint32_t frameClockStep();
+// The frame at `showTimeMs` on a drawing surface of width x height, between the clock step and
+// the swap: the picture in its box, the bars beside it, the screenshot s asked for (without the
+// line), then the status line at the surface's corner. At or past the show's end drawFrameAt
+// ends the process: a display that goes on past the end looks at the schedule first.
+void drawWindowFrame(std::uint32_t showTimeMs, int width, int height);
 // loopAtEnd: at the end of the show with looping on, starts the run again from 0 s and returns
 // true; false (and nothing done) otherwise.
 bool loopAtEnd();

@@ -112,19 +112,9 @@ void registerWindowCallbacks()
 
 void displayFrame()
 {
-    std::uint32_t showTimeMs = advanceShowClock();
     // The viewer's controls add to the frame only when a key asked for something.
-    if (showState.scene == endScene && loopAtEnd())
-        showTimeMs = advanceShowClock();
-    else
-        holdPausedMoment(showTimeMs);
-    drawFrameAt(showTimeMs); // at the show's end (no loop) the process ends here, nothing swapped
-    blackenBars(pictureAspect(), windowWidth, windowHeight);
-    takeScreenshotIfAsked(showTimeMs, windowWidth, windowHeight);
-    // The line at the window's corner, beside a boxed picture too.
-    viewWholeWindow(pictureAspect(), windowWidth, windowHeight);
-    drawStatusLineIfShown(showTimeMs);
-    viewPictureBox(pictureAspect(), windowWidth, windowHeight);
+    const std::uint32_t showTimeMs = frameClockStep();
+    drawWindowFrame(showTimeMs, windowWidth, windowHeight);
     glutSwapBuffers();
     // The renderer replaces the large buffers at the first frames of the new size.
     if (framesUntilRelease > 0 && --framesUntilRelease == 0)

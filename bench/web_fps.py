@@ -8,13 +8,11 @@ texture uploads, state changes). Give the figures with the load average: the mac
 """
 import argparse
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "web"))
-import page_frames  # noqa: E402
+import page_driver  # noqa: E402
 
 SCENE_MOMENTS = [(1, 10), (2, 30), (3, 50), (4, 72), (5, 100)]
 COUNTS = ["frames", "draw calls", "state uploads", "buffer uploads", "state changes"]
@@ -32,18 +30,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=8.0)
     options = parser.parse_args()
     width, height = (int(v) for v in options.size.split("x"))
-    work = tempfile.mkdtemp(prefix="web-fps-")
-    server = browser = None
-    try:
-        server, port = page_frames.start_server(options.dist)
-        browser, socket_url = page_frames.start_browser(os.path.join(work, "profile"), width, height)
-        page = page_frames.Page(socket_url)
-        page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+    page_driver.stop_on_signals()
+    with page_driver.Session(options.dist, width, height, "web-fps-") as session:
+        page = session.page
         print(f"{'scene':>5} {'fps':>6} " + " ".join(f"{c + '/frame':>20}" for c in COUNTS[1:]))
         for scene, at in SCENE_MOMENTS:
-            page.send("Page.navigate", url=f"http://127.0.0.1:{port}/index.html?at={at}&window")
-            page.wait_for("document.body && document.body.dataset.show === 'first-frame'", 120)
-            page.evaluate("document.getElementById('play').click()")
+            if session.open(f"?at={at}&window") != "first-frame":
+                raise RuntimeError(f"the page at {at} s did not open on its first frame")
+            page.evaluate("document.getElementById('play').click()", gesture=True)
             page.wait_for("Module._pageCount(0) >= 2", 120)
             before, start = counts(page), time.monotonic()
             time.sleep(options.seconds)
@@ -51,12 +45,6 @@ def main():
             frames = after[0] - before[0]
             per_frame = [(a - b) / frames if frames else 0 for a, b in zip(after[1:], before[1:])]
             print(f"{scene:>5} {frames / elapsed:6.2f} " + " ".join(f"{v:20.1f}" for v in per_frame), flush=True)
-    finally:
-        for process in (browser, server):
-            if process and process.poll() is None:
-                process.terminate()
-                process.wait()
-        shutil.rmtree(work, ignore_errors=True)
     print(f"load average: {' '.join(f'{v:.2f}' for v in os.getloadavg())}")
     return 0
 

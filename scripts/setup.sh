@@ -2,7 +2,7 @@
 # Installs the Debian packages that are missing, only those: `setup.sh run` what building and
 # running the programs needs (the default), `setup.sh windows` that and what building the Windows
 # show and testing it under Wine needs, `setup.sh web` that and what building the page and testing it
-# in a headless browser needs, `setup.sh test` the run, Windows and test packages and what the tests, benchmarks
+# in a headless browser needs, `setup.sh test` the run, Windows, web and test packages and what the tests, benchmarks
 # and hardening steps need. When another program holds the package manager's lock (an automatic
 # update, say), it waits for it, up to five minutes, and says so.
 set -euo pipefail
@@ -37,7 +37,7 @@ case "${1:-run}" in
   run) packages=("${run_packages[@]}") ;;
   windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
   web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}") ;;
   *) echo "usage: setup.sh [run|windows|web|test]" >&2; exit 2 ;;
 esac
 

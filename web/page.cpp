@@ -3,6 +3,7 @@
 // keys of the desktop show. With ?still the page draws the one frame a run carries into the
 // chosen moment (the frame showcap's `frame` writes) and stops there, silent.
 #include "app/controls.h"
+#include "app/aspect.h"
 #include "app/data_files.h"
 #include "app/drawing_state.h"
 #include "app/frame.h"
@@ -57,8 +58,14 @@ PageOptions readAddress()
 }
 
 PageOptions page;
+bool playing = false; // Play was pressed: the frames come one per animation frame until the end
 bool ended = false;
 std::uint64_t framesDrawn = 0;
+int canvasWidth = 0; // the canvas's drawing buffer, in the screen's pixels
+int canvasHeight = 0;
+// The show time of the picture on the canvas while no frames come by themselves (before Play, a
+// still, after the end): drawn again when the canvas changes size.
+std::uint32_t heldFrameMs = 0;
 
 // Tells the page's script how things stand: "first-frame", "still", "playing", "ended".
 void announce(const char* what)
@@ -71,6 +78,12 @@ void announce(const char* what)
     }, what);
 }
 
+// Whether the notice is up: its OK first, the keys meanwhile are its own.
+bool noticeOpen()
+{
+    return EM_ASM_INT({ return Module.noticeOpen && Module.noticeOpen() ? 1 : 0; }) != 0;
+}
+
 void carryOut(const WindowChanges& changes)
 {
     if (changes.quit) {
@@ -81,39 +94,90 @@ void carryOut(const WindowChanges& changes)
         EM_ASM({ if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(function() {}); });
     else if (changes.screen == WindowChanges::Screen::leaveFullScreen)
         EM_ASM({ if (document.fullscreenElement) document.exitFullscreen().catch(function() {}); });
+    if (changes.reshape)
+        reshapeForAspect(pictureAspect(), canvasWidth, canvasHeight);
+    // A redisplay needs nothing: the frames come one per animation frame, paused too; the page
+    // has no window to place.
 }
 
-// One frame of the playing show: the desktop display callback's steps.
+// One frame of the playing show: the desktop display callback's steps, without the swap (the
+// browser shows the canvas when the callback returns).
 void displayFrame()
 {
-    std::uint32_t showTimeMs = advanceShowClock();
-    if (showState.scene == endScene && loopAtEnd())
-        showTimeMs = advanceShowClock();
-    else
-        holdPausedMoment(showTimeMs);
+    const std::uint32_t showTimeMs = frameClockStep();
     if (showState.scene == endScene) {
         // The desktop program ends here; the page keeps the last frame it drew.
         ended = true;
         return;
     }
-    drawFrameAt(showTimeMs);
-    drawStatusLineIfShown(showTimeMs);
+    drawWindowFrame(showTimeMs, canvasWidth, canvasHeight);
     compatFlush();
+    heldFrameMs = showTimeMs;
     ++framesDrawn;
     carryOut(afterFrame(showTimeMs));
 }
 
+// The picture held on the canvas, drawn again as a run rebuilt at its moment draws it.
+void drawHeldFrame()
+{
+    if (heldFrameMs >= std::uint32_t(showEndMs))
+        return; // a still past the end: nothing to draw
+    rebuildRunAt(heldFrameMs);
+    drawFrameAt(heldFrameMs);
+    blackenBars(pictureAspect(), canvasWidth, canvasHeight);
+    compatFlush();
+}
+
+// The canvas's drawing buffer: the page's inside (the screen's, in full screen) in the screen's
+// pixels.
+void windowSize(int& width, int& height)
+{
+    width = EM_ASM_INT({ return Math.max(1, Math.round(window.innerWidth * (window.devicePixelRatio || 1))); });
+    height = EM_ASM_INT({ return Math.max(1, Math.round(window.innerHeight * (window.devicePixelRatio || 1))); });
+}
+
+// A new size of the page (resized, in or out of full screen, zoomed): the canvas's drawing
+// buffer takes it, and the picture is drawn at it, by the next frame while the show plays,
+// at once otherwise.
+void followWindowSize()
+{
+    int width = 0, height = 0;
+    windowSize(width, height);
+    if (width == canvasWidth && height == canvasHeight)
+        return;
+    canvasWidth = width;
+    canvasHeight = height;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    reshapeForAspect(pictureAspect(), width, height);
+    if (!playing || ended)
+        drawHeldFrame();
+}
+
+EM_BOOL windowResized(int, const EmscriptenUiEvent*, void*)
+{
+    followWindowSize();
+    return EM_FALSE;
+}
+
+EM_BOOL fullScreenChanged(int, const EmscriptenFullscreenChangeEvent*, void*)
+{
+    followWindowSize();
+    return EM_FALSE;
+}
+
+void endShow()
+{
+    ended = true;
+    pauseMusic();
+    announce("ended");
+}
+
 EM_BOOL animationFrame(double, void*)
 {
+    if (!ended)
+        displayFrame();
     if (ended) {
-        pauseMusic();
-        announce("ended");
-        return EM_FALSE;
-    }
-    displayFrame();
-    if (ended) {
-        pauseMusic();
-        announce("ended");
+        endShow();
         return EM_FALSE;
     }
     return EM_TRUE;
@@ -121,11 +185,12 @@ EM_BOOL animationFrame(double, void*)
 
 EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*)
 {
-    if (ended)
+    if (ended || noticeOpen())
         return EM_FALSE;
     const std::string key = event->key;
     Control control = Control::none;
     if (key == "Escape") {
+        // Where the desktop program exits: the next animation frame ends the show.
         ended = true;
         return EM_TRUE;
     }
@@ -148,11 +213,15 @@ EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*)
 // start now that the viewer has acted.
 extern "C" EMSCRIPTEN_KEEPALIVE void startShow()
 {
-    if (page.still || showState.clockStarted)
+    if (page.still || playing)
         return;
+    playing = true;
     // The run starts afresh from the moment the first frame showed, as the desktop's does.
     rebuildRunAt(page.atMs);
     openMusic();
+    // The clock and the sound start together, now: the first animation frame may come a while
+    // later (going full screen, say), and the sound does not wait for it.
+    startShowClock(clockReadingMs(), page.atMs);
     playMusic();
     // The show's full screen, now that the viewer has acted (browsers allow it only then).
     if (!page.window)
@@ -188,8 +257,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double pageCount(int which)
 int main()
 {
     page = readAddress();
-    int width = 0, height = 0;
-    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    windowSize(canvasWidth, canvasHeight);
+    emscripten_set_canvas_element_size("#canvas", canvasWidth, canvasHeight);
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -202,7 +271,7 @@ int main()
     attributes.preserveDrawingBuffer = EM_TRUE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS ||
-        !initCompatLayer(width, height)) {
+        !initCompatLayer(canvasWidth, canvasHeight)) {
         announce("no-webgl2");
         return 0;
     }
@@ -210,14 +279,17 @@ int main()
     setFirstFrameTime(page.atMs);
     if (!initDrawing())
         return 0;
-    reshapeWindow(width, height);
-    initControls(!page.window, width, height, page.loop);
+    reshapeWindow(canvasWidth, canvasHeight);
+    initControls(!page.window, canvasWidth, canvasHeight, page.loop);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, windowResized);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, fullScreenChanged);
 
     if (page.still) {
         // The frame showcap's `frame` draws: the run rebuilt up to it, then the frame itself.
         constexpr int fps = showReplayFramesPerSecond;
         replayRunUntil(page.atMs, fps);
         const std::uint32_t frameMs = runFrameTime(firstFrameFrom(page.atMs, fps), fps);
+        heldFrameMs = frameMs;
         if (frameMs < std::uint32_t(showEndMs))
             drawFrameAt(frameMs);
         compatFlush();
@@ -226,6 +298,7 @@ int main()
     }
 
     // The first frame, drawn and held until Play.
+    heldFrameMs = page.atMs;
     if (page.atMs > 0)
         replayShowUntil(page.atMs);
     drawFrameAt(page.atMs);

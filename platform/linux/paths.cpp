@@ -1,4 +1,5 @@
-// Path queries through POSIX: lstat, stat and the kernel's link to the running executable.
+// Path queries through POSIX: lstat, stat and the kernel's link to the running executable (none in
+// a page, whose libc builds this file too: its program folder is then unknown, "").
 #include "platform/paths.h"
 
 #include <climits>

@@ -1,11 +1,8 @@
-// Whole-file reads of regular files, opened without blocking; whole writes, resumed until done.
+// Whole-file reads of regular files, opened without blocking, through POSIX alone: the page's
+// libc builds them too (whole_writes.cpp holds the Linux writes).
 #include "platform/whole_files.h"
 
-#include "platform/output_files.h"
-#include "platform/stop_signals.h"
-
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,53 +59,4 @@ bool atEndOfFile(ReadHandle file)
 void closeReadHandle(ReadHandle file)
 {
     close(int(file));
-}
-
-bool writeAll(int fd, const void* data, std::size_t size)
-{
-    const char* next = static_cast<const char*>(data);
-    while (size > 0) {
-        if (stopSignal() != 0) {
-            errno = EINTR;
-            return false;
-        }
-        const ssize_t written = write(fd, next, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        next += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
-bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, bool& created,
-                    std::string& error)
-{
-    OutputFolder folder;
-    folder.path = folderOf(path);
-    folder.fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = writeWholeFile(folder, nameOf(path), bytes, created, error);
-    closeOutputFolder(folder);
-    return written;
-}
-
-NewFile writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
-{
-    OutputFolder folder;
-    folder.path = folderOf(path);
-    folder.fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return NewFile::failed;
-    }
-    const NewFile outcome = writeNewFile(folder, nameOf(path), bytes, error);
-    closeOutputFolder(folder);
-    return outcome;
 }

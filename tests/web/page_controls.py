@@ -1,56 +1,48 @@
 #!/usr/bin/python3
-"""The page's start and the viewer's keys, in the system's chromium (headless, software WebGL).
+"""The page's start, the viewer's keys, the end, the sound in step and the canvas's size, in the
+system's chromium (headless, software WebGL).
 
-Opens dist/web/ at ?at=30, checks the Play button over the first frame and that Play starts the
-show in full screen (without ?window), then runs a table of keys, each from a fresh page started at a moment: Space holds the
-picture (two canvases 1 s apart identical, the show time and the sound's position held), Right
-lands 10 s on, Home goes back to 0 s, f enters and leaves full screen in a ?window page, q ends
-the show with the Replay button. The page must
-raise no console error. Exits 1 on any failure, naming it.
+Each case opens dist/web/ afresh at a moment (?at=), checks the Play button over the first frame
+and that Play starts the show in full screen (without ?window), then runs its check: Space holds
+the picture (two canvases 1 s apart identical, the show time and the sound's position held),
+Right lands 10 s on, Home goes back to 0 s, f enters and leaves full screen in a ?window page, q
+and Escape end the show with the Replay button, the show's end does too, and with ?loop it starts
+again at 0 s instead; the sound's position within 50 ms of the show time after Play and after
+every jump, pause, frame step and resume; the canvas's drawing buffer follows the page's size,
+before Play (the first frame drawn again, the same as a page opened at that size) and while the
+show plays. The page must raise no console error and no browser dialog. Exits 1 on any failure,
+naming it. With an argument, only the cases whose names hold it run.
 """
 import base64
 import hashlib
 import os
-import shutil
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import page_frames  # noqa: E402
+import page_driver
 
-KEYS = {
-    "Space": dict(key=" ", code="Space", text=" ", windowsVirtualKeyCode=32),
-    "ArrowRight": dict(key="ArrowRight", code="ArrowRight", windowsVirtualKeyCode=39),
-    "Home": dict(key="Home", code="Home", windowsVirtualKeyCode=36),
-    "q": dict(key="q", code="KeyQ", text="q", windowsVirtualKeyCode=81),
-    "f": dict(key="f", code="KeyF", text="f", windowsVirtualKeyCode=70),
-}
-
-
-def press(page, name):
-    page.send("Input.dispatchKeyEvent", type="keyDown", **KEYS[name])
-    page.send("Input.dispatchKeyEvent", type="keyUp", **{k: v for k, v in KEYS[name].items() if k != "text"})
+WIDTH, HEIGHT = 640, 360
+# How far the sound may be from the show time, in ms.
+SOUND_TOLERANCE_MS = 50
 
 
 def canvas_digest(page):
-    data = page.evaluate("document.getElementById('canvas').toDataURL('image/png')")
-    return hashlib.sha256(base64.b64decode(data.split(",", 1)[1])).hexdigest()
+    return hashlib.sha256(base64.b64decode(page.canvas_png())).hexdigest()
 
 
 def show_time(page):
     return page.evaluate("Module._showTime()")
 
 
-def started(page, port, at, options=""):
-    page.send("Page.navigate", url=f"http://127.0.0.1:{port}/index.html?at={at}{options}")
-    state = page.wait_for("document.body && document.body.dataset.show", 120)
+def started(session, at, options=""):
+    page = session.page
+    state = session.open(f"?at={at}{options}")
     if state != "first-frame":
         return f"the page opened as {state!r}"
     if page.evaluate("document.getElementById('play').hidden"):
         return "no Play button over the first frame"
     # The click as the viewer's: the page may then start the sound and full screen.
-    page.send("Runtime.evaluate", expression="document.getElementById('play').click()", userGesture=True)
+    page.evaluate("document.getElementById('play').click()", gesture=True)
     if page.evaluate("document.body.dataset.show") != "playing":
         return "Play did not start the show"
     wanted = "null" if "window" in options else "document.documentElement"
@@ -62,7 +54,7 @@ def started(page, port, at, options=""):
 
 
 def check_pause(page):
-    press(page, "Space")
+    page.press("Space")
     time.sleep(1.5)  # the frame drawn as the key arrived has landed
     first, t1 = canvas_digest(page), show_time(page)
     sound1 = page.evaluate("Module.showAudio ? Module.showAudio.position() : null")
@@ -71,14 +63,14 @@ def check_pause(page):
     sound2 = page.evaluate("Module.showAudio ? Module.showAudio.position() : null")
     if first != second or t1 != t2:
         return f"paused, the picture or the clock moved ({t1} ms, then {t2} ms)"
-    if sound1 is not None and (sound1 != sound2 or abs(sound1 * 1000 - t1) > 50):
+    if sound1 is None or sound1 != sound2 or abs(sound1 * 1000 - t1) > SOUND_TOLERANCE_MS:
         return f"paused at {t1} ms, the sound at {sound1} s then {sound2} s"
     return None
 
 
 def check_right(page):
     before = show_time(page)
-    press(page, "ArrowRight")
+    page.press("ArrowRight")
     page.wait_for(f"Module._showTime() >= {before + 10000}", 60)
     after = show_time(page)
     # 10 s on, plus the real time the check itself took (generous: software rendering is slow)
@@ -88,24 +80,134 @@ def check_right(page):
 
 
 def check_home(page):
-    press(page, "Home")
+    page.press("Home")
     page.wait_for("Module._showTime() < 15000", 60)
     return None
 
 
 def check_full_screen(page):
-    press(page, "f")
+    page.press("f")
     page.wait_for("document.fullscreenElement !== null", 30)
-    press(page, "f")
+    page.press("f")
     page.wait_for("document.fullscreenElement === null", 30)
     return None
 
 
-def check_quit(page):
-    press(page, "q")
-    page.wait_for("document.body.dataset.show === 'ended'", 60)
-    if page.evaluate("document.getElementById('replay').hidden"):
-        return "q ended the show without the Replay button"
+def ends_with_replay(key):
+    def check(page):
+        if key:
+            page.press(key)
+        page.wait_for("document.body.dataset.show === 'ended'", 60)
+        if page.evaluate("document.getElementById('replay').hidden"):
+            return "the show ended without the Replay button"
+        # Stopped: no frame comes after the end.
+        frames = page.evaluate("Module._pageCount(0)")
+        time.sleep(0.5)
+        if page.evaluate("Module._pageCount(0)") != frames:
+            return "frames still came after the end"
+        return None
+    return check
+
+
+def check_loop(page):
+    # Started near the end: the show comes back to its start and plays on.
+    page.wait_for("Module._showTime() < 5000", 60)
+    page.wait_for("Module._showTime() > 1000", 60)
+    if page.evaluate("document.body.dataset.show") != "playing":
+        return "the show did not play on after its end"
+    return None
+
+
+# The sound against the show time, read in one go so that both are the same moment's.
+READ_STEP = "[Module._showTime(), Module.showAudio.position() * 1000]"
+# Marks where the clock was, in show time and in real time: a jump is where the two part.
+MARK = "window.markedShow = Module._showTime(); window.markedReal = performance.now(); 0"
+JUMPED = "Math.abs((Module._showTime() - window.markedShow) - (performance.now() - window.markedReal)) > 2000"
+
+
+def sound_steps():
+    """(what, key, the condition that says the key was carried out, what the sound does then): a
+    run through the keys that move the show, each from where the one before left it. Playing, the
+    sound is in step; paused, it is held silent where the pause left it, whatever the show's moment
+    does meanwhile (it plays from the show's moment at the resume)."""
+    return [
+        ("Right", "ArrowRight", JUMPED, "in step"),            # from about 30 s
+        ("Left", "ArrowLeft", JUMPED, "in step"),
+        ("Page Down", "PageDown", JUMPED, "in step"),          # scene 3's start, 42 s
+        ("Page Up", "PageUp", JUMPED, "in step"),              # scene 2's, 25 s
+        ("Home", "Home", JUMPED, "in step"),
+        ("Page Down from scene 1", "PageDown", JUMPED, "in step"),
+        ("Space (pause)", "Space", "true", "in step"),
+        (". (a frame on, paused)", ".", "Module._showTime() !== window.markedShow", "held"),
+        (", (a frame back, paused)", ",", "Module._showTime() !== window.markedShow", "held"),
+        ("Right while paused", "ArrowRight", "Module._showTime() >= window.markedShow + 9000", "held"),
+        ("Space (resume)", "Space", "true", "in step"),
+        ("Left after the resume", "ArrowLeft", JUMPED, "in step"),
+    ]
+
+
+def check_sound(page):
+    page.wait_for("Module.showAudio && Module.showAudio.buffer !== null", 60)
+    page.wait_for("Module.showAudio.source !== null", 30)
+    problems = []
+    show, sound = page.evaluate(READ_STEP)
+    print(f"       after Play: show {show:.0f} ms, sound {sound:.0f} ms ({sound - show:+.0f})", flush=True)
+    if abs(sound - show) > SOUND_TOLERANCE_MS:
+        problems.append(f"after Play the sound was {sound - show:+.0f} ms off")
+    held_at = None
+    for what, key, done, sound_does in sound_steps():
+        page.evaluate(MARK)
+        page.press(key)
+        page.wait_for(done, 60)
+        show, sound = page.evaluate(READ_STEP)
+        playing = page.evaluate("Module.showAudio.playing")
+        print(f"       after {what}: show {show:.0f} ms, sound {sound:.0f} ms ({sound - show:+.0f})"
+              f"{'' if playing else ', silent'}", flush=True)
+        if sound_does == "in step":
+            if abs(sound - show) > SOUND_TOLERANCE_MS:
+                problems.append(f"after {what} the sound was {sound - show:+.0f} ms off")
+            held_at = sound
+        elif playing or sound != held_at:
+            problems.append(f"after {what} the sound {'played' if playing else 'moved'} while paused")
+    return "; ".join(problems) or None
+
+
+CANVAS_SIZE = "[document.getElementById('canvas').width, document.getElementById('canvas').height]"
+
+
+def resize_to(page, width, height):
+    page.size(width, height)
+    page.wait_for(f"{CANVAS_SIZE}.join('x') === '{width}x{height}'", 30)
+
+
+def check_size_before_play(session):
+    """Opened at one size, resized before Play: the first frame drawn again, as a page opened at
+    the new size draws it."""
+    page = session.page
+    try:
+        if session.open("?at=30&window") != "first-frame":
+            return "the page did not open on its first frame"
+        resize_to(page, 800, 450)
+        redrawn = canvas_digest(page)
+        if session.open("?at=30&window") != "first-frame":
+            return "the page did not open on its first frame at the new size"
+        fresh = canvas_digest(page)
+        if redrawn != fresh:
+            return "the first frame drawn again at 800x450 is not the one a page opened at that size draws"
+        resize_to(page, 480, 640)
+    finally:
+        page.size(WIDTH, HEIGHT)
+    return None
+
+
+def check_size_playing(page):
+    try:
+        resize_to(page, 720, 400)
+        frames = page.evaluate("Module._pageCount(0)")
+        page.wait_for(f"Module._pageCount(0) > {frames}", 60)  # drawn at the new size
+        resize_to(page, 400, 720)
+    finally:
+        page.size(WIDTH, HEIGHT)
     return None
 
 
@@ -115,37 +217,49 @@ CASES = [
     ("Right lands 10 s on", 30, "", check_right),
     ("Home goes back to 0 s", 50, "", check_home),
     ("?window, then f enters full screen and leaves it", 30, "&window", check_full_screen),
-    ("q ends the show with the Replay button", 30, "", check_quit),
+    ("q ends the show with the Replay button", 30, "", ends_with_replay("q")),
+    ("Escape ends the show with the Replay button", 30, "&window", ends_with_replay("Escape")),
+    ("the show's end stops it with the Replay button", 112, "", ends_with_replay(None)),
+    ("?loop starts again at 0 s at the end", 112, "&loop", check_loop),
+    ("the sound within 50 ms of the show after Play and every jump, pause and resume", 30, "&window",
+     check_sound),
+    ("the canvas follows the page's size while the show plays", 30, "&window", check_size_playing),
 ]
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    work = tempfile.mkdtemp(prefix="page-controls-")
-    server = browser = None
+    page_driver.stop_on_signals()
     failures = []
-    try:
-        server, port = page_frames.start_server(os.path.join(root, "dist", "web"))
-        browser, socket_url = page_frames.start_browser(os.path.join(work, "profile"), 640, 360)
-        page = page_frames.Page(socket_url)
-        page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=1, mobile=False)
-        for name, at, extra, check in CASES:
+    wanted = sys.argv[1] if len(sys.argv) > 1 else ""
+    with page_driver.Session(os.path.join(root, "dist", "web"), WIDTH, HEIGHT, "page-controls-") as session:
+        page = session.page
+
+        def run(name, check):
+            if wanted not in name:
+                return
+            begun = time.monotonic()
             try:
-                problem = started(page, port, at, extra) or check(page)
+                problem = check()
             except TimeoutError as waited:
                 problem = f"waited in vain for {waited}"
-            print(f"{'FAIL' if problem else 'ok  '} {name}{': ' + problem if problem else ''}", flush=True)
+            except RuntimeError as error:  # the page lacks what the check reads
+                problem = str(error).splitlines()[-1][-300:]
+            print(f"{'FAIL' if problem else 'ok  '} {name}{': ' + problem if problem else ''}"
+                  f" ({time.monotonic() - begun:.0f} s)", flush=True)
             if problem:
                 failures.append(name)
+
+        for name, at, extra, check in CASES:
+            run(name, lambda: started(session, at, extra) or check(page))
+        run("the canvas follows the page's size before Play, the first frame drawn again",
+            lambda: check_size_before_play(session))
         for error in page.errors:
             print(f"console error: {error}")
             failures.append("console")
-    finally:
-        for process in (browser, server):
-            if process and process.poll() is None:
-                process.terminate()
-                process.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        for dialog in page.dialogs:
+            print(f"a browser dialog: {dialog}")
+            failures.append("dialog")
     return 1 if failures else 0
 
 

@@ -11,111 +11,23 @@ on the left, showcap's on the right, each a quarter of the size) into one pictur
 """
 import argparse
 import base64
+import concurrent.futures
+import contextlib
 import io
-import json
 import os
-import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
 
 import numpy
-import websocket
 from PIL import Image
+
+import page_driver
 
 # Two moments a scene: the glow ring, the sphere and cube waves, the moons and the light ring's
 # tail, the spirals and the stippled path, the ripple surface's reflection and the closing ring.
 DEFAULT_MOMENTS = [6, 16, 28, 35, 47, 56, 70, 78, 101, 110]
-
-
-class Page:
-    """One browser tab, driven over the DevTools protocol."""
-
-    def __init__(self, socket_url):
-        self.ws = websocket.create_connection(socket_url, timeout=600, suppress_origin=True)
-        self.next_id = 0
-        self.errors = []
-        self.dialogs = []
-        self.send("Runtime.enable")
-        self.send("Page.enable")
-        self.send("Log.enable")
-
-    def note(self, message):
-        method = message.get("method")
-        params = message.get("params", {})
-        if method == "Runtime.exceptionThrown":
-            self.errors.append(params["exceptionDetails"].get("text", "") + " " +
-                               json.dumps(params["exceptionDetails"].get("exception", {}).get("description", "")))
-        elif method == "Runtime.consoleAPICalled" and params.get("type") == "error":
-            self.errors.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
-        elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
-            self.errors.append(params["entry"].get("text", ""))
-        elif method == "Page.javascriptDialogOpening":
-            self.dialogs.append(params.get("message", ""))
-
-    def send(self, method, **params):
-        self.next_id += 1
-        wanted = self.next_id
-        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == wanted:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self.note(message)
-
-    def evaluate(self, expression):
-        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
-        if "exceptionDetails" in result:
-            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
-        return result["result"].get("value")
-
-    def wait_for(self, expression, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            time.sleep(0.2)
-        raise TimeoutError(expression)
-
-
-def start_server(folder):
-    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "-d", folder, "0"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    line = server.stdout.readline()
-    port = re.search(r"port (\d+)", line)
-    if not port:
-        server.kill()
-        raise RuntimeError(f"http.server said: {line!r}")
-    return server, int(port.group(1))
-
-
-def start_browser(profile, width, height):
-    args = ["/usr/bin/chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-            "--remote-debugging-port=0", f"--user-data-dir={profile}", f"--window-size={width},{height}",
-            "--no-first-run", "--no-default-browser-check", "--autoplay-policy=no-user-gesture-required",
-            "about:blank"]
-    if os.geteuid() == 0:
-        args.insert(1, "--no-sandbox")
-    browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline:
-        line = browser.stderr.readline()
-        found = re.search(r"DevTools listening on (ws://[^\s]+)", line)
-        if found:
-            port = re.search(r":(\d+)/", found.group(1)).group(1)
-            targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
-            page = next(t for t in targets if t["type"] == "page")
-            return browser, page["webSocketDebuggerUrl"]
-        if browser.poll() is not None:
-            break
-    browser.kill()
-    raise RuntimeError("chromium gave no DevTools address")
 
 
 def psnr(a, b):
@@ -160,31 +72,48 @@ def main():
     width, height = (int(v) for v in options.size.split("x"))
     moments = [m for m in options.moments.split(",") if m]
 
-    work = tempfile.mkdtemp(prefix="page-frames-")
-    server = browser = None
+    page_driver.stop_on_signals()
     failed = False
-    try:
-        server, port = start_server(options.dist)
-        browser, socket_url = start_browser(os.path.join(work, "profile"), width, height)
-        page = Page(socket_url)
-        page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+    with contextlib.ExitStack() as stack:
+        work = stack.enter_context(tempfile.TemporaryDirectory(prefix="page-frames-showcap-"))
+        session = stack.enter_context(page_driver.Session(options.dist, width, height, "page-frames-"))
+        page = session.page
+        # showcap draws its frames, one after another, while the browser draws the page's.
+        showcap = concurrent.futures.ThreadPoolExecutor(max_workers=1)
+        running = []
+
+        def stop_showcap():
+            showcap.shutdown(wait=False, cancel_futures=True)
+            for process in running:
+                if process.poll() is None:
+                    process.terminate()
+            showcap.shutdown(wait=True)
+
+        stack.callback(stop_showcap)
+
+        def reference(moment):
+            path = os.path.join(work, f"showcap-{moment}.png")
+            process = subprocess.Popen([options.showcap, "frame", path, "--at", moment, "--size", options.size],
+                                       stdout=subprocess.DEVNULL, preexec_fn=page_driver.die_with_parent)
+            running.append(process)
+            if process.wait() != 0:
+                raise RuntimeError(f"showcap frame --at {moment} ended with status {process.returncode}")
+            return path
+
+        references = {moment: showcap.submit(reference, moment) for moment in moments}
         print(f"{'moment':>8} {'PSNR dB':>8} {'worst region dB':>16}  {'page s':>7}")
         scores = []
         pairs = []
         for moment in moments:
             started = time.monotonic()
-            page.send("Page.navigate", url=f"http://127.0.0.1:{port}/index.html?at={moment}&still")
-            state = page.wait_for("document.body && document.body.dataset.show", 900)
+            state = session.open(f"?at={moment}&still", 900)
             if state != "still":
                 print(f"{moment:>8} the page says {state!r}")
                 failed = True
                 continue
             page_seconds = time.monotonic() - started
-            data = page.evaluate("document.getElementById('canvas').toDataURL('image/png')")
-            ours = numpy.asarray(Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB"))
-            reference_file = os.path.join(work, f"showcap-{moment}.png")
-            subprocess.run([options.showcap, "frame", reference_file, "--at", moment, "--size", options.size],
-                           check=True, stdout=subprocess.DEVNULL)
+            ours = numpy.asarray(Image.open(io.BytesIO(base64.b64decode(page.canvas_png()))).convert("RGB"))
+            reference_file = references[moment].result()
             theirs = numpy.asarray(Image.open(reference_file).convert("RGB"))
             if ours.shape != theirs.shape:
                 print(f"{moment:>8} the canvas is {ours.shape[1]}x{ours.shape[0]}, showcap's {options.size}")
@@ -210,16 +139,6 @@ def main():
         for error in page.errors:
             print(f"console error: {error}")
         failed = failed or bool(page.errors)
-    finally:
-        for process in (browser, server):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0
 
 

@@ -40,20 +40,40 @@ for f in "$root"/app/*.cpp "$root"/scenes/*.cpp "$root"/elements/*.cpp "$root"/t
   sources+=("$f")
 done
 
-# Each source compiled once into its object, again only when it or a header changed.
+# Each source compiled once into its object, again only when it or a header changed; as many at
+# once as the machine has cores (SHOW_WEB_JOBS to choose). An object is put in place only whole.
 newestHeader=$(find "$root/app" "$root/scenes" "$root/elements" "$root/textures" "$root/platform" \
                  -name '*.h' -printf '%T@\n' | sort -n | tail -1)
+jobs="${SHOW_WEB_JOBS:-$(nproc)}"
+compile() {
+  echo "build-web: $1"
+  em++ "${flags[@]}" -c "$2" -o "$3.part" && mv "$3.part" "$3"
+}
 objects=()
+running=0
+failed=0
 for f in "${sources[@]}"; do
   rel=${f#"$root"/}
   object="$build/objects/${rel//\//_}.o"
   objects+=("$object")
   if [ ! -f "$object" ] || [ "$f" -nt "$object" ] ||
      awk -v h="$newestHeader" -v o="$(stat -c %Y "$object")" 'BEGIN { exit !(h > o) }'; then
-    echo "build-web: $rel"
-    em++ "${flags[@]}" -c "$f" -o "$object"
+    compile "$rel" "$f" "$object" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
   fi
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+if [ "$failed" -ne 0 ]; then
+  echo "build-web: a source did not compile (above)" >&2
+  exit 1
+fi
 
 # The data files travel as one gzip-compressed tar archive, which the page's loader unpacks with
 # the browser's DecompressionStream into /iroiro (deflate does the pictures far better than LZ4).

@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "web"))
-import page_frames  # noqa: E402
+import page_driver  # noqa: E402
 
 # Notes performance.now() when the page first says 'first-frame'.
 OBSERVER = """
@@ -70,18 +70,19 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
     width, height = (int(v) for v in options.size.split("x"))
+    page_driver.stop_on_signals()
     work = tempfile.mkdtemp(prefix="web-first-frame-")
     server = None
     cold, warm = [], []
     cold_steps, warm_steps = {}, {}
     try:
-        server, port = page_frames.start_server(options.dist)
+        server, port = page_driver.start_server(options.dist)
         url = f"http://127.0.0.1:{port}/index.html"
         for run in range(options.runs):
             browser = None
             try:
-                browser, socket_url = page_frames.start_browser(os.path.join(work, f"profile-{run}"), width, height)
-                page = page_frames.Page(socket_url)
+                browser, socket_url = page_driver.start_browser(os.path.join(work, f"profile-{run}"), width, height)
+                page = page_driver.Page(socket_url)
                 page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
                           mobile=False)
                 page.send("Page.addScriptToEvaluateOnNewDocument", source=OBSERVER)
@@ -91,13 +92,9 @@ def main():
                     for _ in range(options.runs):
                         warm.append(load(page, url, warm_steps))
             finally:
-                if browser and browser.poll() is None:
-                    browser.terminate()
-                    browser.wait()
+                page_driver.stop(browser)
     finally:
-        if server and server.poll() is None:
-            server.terminate()
-            server.wait()
+        page_driver.stop(server)
         shutil.rmtree(work, ignore_errors=True)
     for name, times, steps in (("cold", cold, cold_steps), ("warm", warm, warm_steps)):
         print(f"{name}: first frame median {statistics.median(times):.2f} s  (" +

@@ -143,7 +143,7 @@ def _group_alive(group):
         return True
 
 
-def _stop(process):
+def stop(process):
     """Ends the process and everything in its process group (chromium's helpers are there), and
     waits until the last of them has gone: a helper that outlives the browser still writes into
     its profile."""
@@ -178,7 +178,7 @@ def start_server(folder):
     line = server.stdout.readline()
     port = re.search(r"port (\d+)", line)
     if not port:
-        _stop(server)
+        stop(server)
         raise RuntimeError(f"http.server said: {line!r}")
     return server, int(port.group(1))
 
@@ -206,7 +206,7 @@ def start_browser(profile, width, height):
             return browser, page["webSocketDebuggerUrl"]
         if browser.poll() is not None:
             break
-    _stop(browser)
+    stop(browser)
     raise RuntimeError("chromium gave no DevTools address")
 
 
@@ -244,8 +244,8 @@ class Session:
                     self.page.ws.close()
                 except OSError:
                     pass
-            _stop(self.browser)
-            _stop(self.server)
+            stop(self.browser)
+            stop(self.server)
             if self.work:
                 shutil.rmtree(self.work, ignore_errors=True)
         finally:

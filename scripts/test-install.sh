@@ -62,7 +62,9 @@ manPageRenders() { # manPageRenders PAGE: man renders it with no warning
 }
 noLintianErrors() { # noLintianErrors DEB
   local report
-  report=$(lintian --tag-display-limit 0 "$1" 2>&1 | grep -v 'running with root privileges')
+  # lintian leaves a database file in its temporary folder: ours, removed with $work.
+  mkdir -p "$work/lintian"
+  report=$(TMPDIR="$work/lintian" lintian --tag-display-limit 0 "$1" 2>&1 | grep -v 'running with root privileges')
   printf '%s\n' "$report"
   ! printf '%s\n' "$report" | grep -q '^E: '
 }

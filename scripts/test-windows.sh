@@ -27,6 +27,9 @@ data="$linuxBuild/iroiro"
 dataFiles=(k13.mp3 syfyd.bmp "velvetend_loop02a(0).bmp" muryw.bmp wave1.bmp)
 
 tmp=$(mktemp -d)
+# Wine's server makes its socket's folder in the temporary folder and leaves it: ours, removed
+# with $tmp.
+export TMPDIR="$tmp"
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 wineOverrides="mscoree,mshtml="
 export WINEDLLOVERRIDES="$wineOverrides"

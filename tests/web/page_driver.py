@@ -191,7 +191,12 @@ def start_browser(profile, width, height):
             "about:blank"]
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")
+    # Chromium leaves a folder for its single-instance socket in the temporary folder when it is
+    # stopped: one beside the profile, which goes with it.
+    temporary = os.path.join(os.path.dirname(profile), "tmp")
+    os.makedirs(temporary, exist_ok=True)
     browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                               env=dict(os.environ, TMPDIR=temporary),
                                start_new_session=True, preexec_fn=die_with_parent)
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:

@@ -27,11 +27,13 @@ data="$linuxBuild/iroiro"
 dataFiles=(k13.mp3 syfyd.bmp "velvetend_loop02a(0).bmp" muryw.bmp wave1.bmp)
 
 tmp=$(mktemp -d)
-# Wine's server makes its socket's folder in the temporary folder and leaves it: ours, removed
-# with $tmp.
-export TMPDIR="$tmp"
+# Wine's server makes its socket's folder in the temporary folder and leaves it, and its
+# libraries keep caches and settings in the user's folders: ours, removed with $tmp. No menu
+# entries for the programs Wine installs.
+mkdir -m 700 -p "$tmp/config" "$tmp/data" "$tmp/cache"
+export TMPDIR="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache"
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
-wineOverrides="mscoree,mshtml="
+wineOverrides="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDLLOVERRIDES="$wineOverrides"
 children=()
 cleanup() {

@@ -35,6 +35,8 @@ enum class Fault {
 constexpr std::array<const char*, 4> pictureNames = {
     "syfyd.bmp", "muryw.bmp", "velvetend_loop02a(0).bmp", "wave1.bmp"};
 constexpr const char* soundtrackName = "k13.mp3";
+// Half a second of the disk driver's 44.1 kHz stereo 16-bit sound.
+constexpr long long halfASecondOfSoundBytes = 44100LL * 4 / 2;
 
 struct FailureCase {
     const char* name;
@@ -196,16 +198,21 @@ TEST_P(ShowFailure, ShowsTheExpectedNoticesPlaysOnAndEndsWithStatusZero)
     ASSERT_TRUE(show.running()) << "the show ended early, status " << show.status() << "\n"
                                 << show.standardError();
 
+    // With a readable soundtrack and a device, the failed pictures do not stop the sound; with
+    // neither, the show is silent (the disk driver writes silence or nothing at all). The first
+    // blocks the mixer hands the driver can be silence before the music starts: half a second of
+    // sound is awaited before the show is ended.
+    const bool soundExpected = c.soundtrack == Fault::none && std::string(c.audioDriver) == "disk";
+    if (soundExpected)
+        EXPECT_TRUE(waitForFileSize(audioPath(), halfASecondOfSoundBytes, 20000)) << "the show did not play on";
+
     x.run("xdotool key --window " + window + " Escape");
     ASSERT_TRUE(show.waitForExit(promptExitMs)) << "Escape must end the show";
     EXPECT_EQ(show.status(), 0) << "128 and above mean a signal";
     EXPECT_EQ(showMessages(show), expectedMessages) << "nothing else is written: no crash, no sanitizer report";
 
-    // With a readable soundtrack and a device, the failed pictures do not stop the sound; with
-    // neither, the show is silent (the disk driver writes silence or nothing at all).
     const std::string played = readWholeFile(audioPath());
     const bool audible = played.find_first_not_of('\0') != std::string::npos;
-    const bool soundExpected = c.soundtrack == Fault::none && std::string(c.audioDriver) == "disk";
     EXPECT_EQ(audible, soundExpected) << played.size() << " bytes of sound written";
 }
 

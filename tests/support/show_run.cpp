@@ -54,8 +54,19 @@ void ShowRun::start(int screenWidth, int screenHeight, bool machineSound, const 
     startServer(screenWidth, screenHeight);
     std::vector<std::pair<std::string, std::string>> env{
         {"DISPLAY", x->display()}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audioPath()}};
-    if (machineSound)
-        env = {{"DISPLAY", x->display()}, {"SDL_AUDIODRIVER", ""}, {"SDL_DISKAUDIOFILE", ""}};
+    if (machineSound) {
+        // The machine's own drivers, with the per-user files their client libraries make (the
+        // sound server's runtime folder and its link to it, its cookie) in the test's folder,
+        // and no sound server started for the test.
+        const std::string user = folder.path() + "/user";
+        ASSERT_EQ(runCommand("mkdir -p -m 700 '" + user + "/config' '" + user + "/run' '" + user + "/cache' && "
+                             "echo 'autospawn = no' > '" + user + "/client.conf'")
+                      .status,
+                  0);
+        env = {{"DISPLAY", x->display()}, {"SDL_AUDIODRIVER", ""}, {"SDL_DISKAUDIOFILE", ""},
+               {"HOME", user}, {"XDG_CONFIG_HOME", user + "/config"}, {"XDG_RUNTIME_DIR", user + "/run"},
+               {"XDG_CACHE_HOME", user + "/cache"}, {"PULSE_CLIENTCONFIG", user + "/client.conf"}};
+    }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<std::string> argv{showBinary};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -5,7 +5,8 @@ system's chromium (headless, software WebGL).
 Each case opens dist/web/ afresh at a moment (?at=), checks the Play button over the first frame
 and that Play starts the show in full screen (without ?window), then runs its check: Space holds
 the picture (two canvases 1 s apart identical, the show time and the sound's position held),
-Right lands 10 s on, Home goes back to 0 s, f enters and leaves full screen in a ?window page, q
+Right lands 10 s on, Home goes back to 0 s, f enters and leaves full screen in a ?window page, a
+(paused) draws the picture in the centred square with black bars and a again fills the canvas, q
 and Escape end the show with the Replay button, the show's end does too, and with ?loop it starts
 again at 0 s instead; the sound's position within 50 ms of the show time after Play and after
 every jump, pause, frame step and resume; the canvas's drawing buffer follows the page's size,
@@ -15,9 +16,13 @@ naming it. With an argument, only the cases whose names hold it run.
 """
 import base64
 import hashlib
+import io
 import os
 import sys
 import time
+
+import numpy
+from PIL import Image
 
 import page_driver
 
@@ -90,6 +95,39 @@ def check_full_screen(page):
     page.wait_for("document.fullscreenElement !== null", 30)
     page.press("f")
     page.wait_for("document.fullscreenElement === null", 30)
+    return None
+
+
+def canvas_pixels(page):
+    """The canvas as rows of (r, g, b) levels, the top row first."""
+    picture = Image.open(io.BytesIO(base64.b64decode(page.canvas_png()))).convert("RGB")
+    return numpy.asarray(picture)
+
+
+def check_aspect(page):
+    """Paused, `a` draws the picture in the centred square with bars of exact black beside it
+    (above the status line, which spans the window), and `a` again fills the window once more."""
+    page.press("Space")
+    time.sleep(1.5)  # the frame drawn as the key arrived has landed
+
+    def after_key(key):
+        frames = page.evaluate("Module._pageCount(0)")
+        page.press(key)
+        page.wait_for(f"Module._pageCount(0) > {frames + 1}", 60)  # a whole frame after the key
+        return canvas_pixels(page)
+
+    boxed = after_key("a")
+    height, width, _ = boxed.shape
+    left = (width - height) // 2
+    above_status = boxed[: height * 3 // 4]
+    bars = numpy.concatenate([above_status[:, :left], above_status[:, left + height:]], axis=1)
+    if bars.max() != 0:
+        return f"with a, the bars beside the {height}x{height} square are not black (largest level {bars.max()})"
+    if above_status[:, left:left + height].max() == 0:
+        return "with a, the square holds no picture"
+    stretched = after_key("a")
+    if stretched[: height * 3 // 4, :left].max() == 0:
+        return "a again left the bars"
     return None
 
 
@@ -217,6 +255,8 @@ CASES = [
     ("Right lands 10 s on", 30, "", check_right),
     ("Home goes back to 0 s", 50, "", check_home),
     ("?window, then f enters full screen and leaves it", 30, "&window", check_full_screen),
+    ("a, paused, draws the picture in a centred square with black bars, and a again fills the window", 33,
+     "&window", check_aspect),
     ("q ends the show with the Replay button", 30, "", ends_with_replay("q")),
     ("Escape ends the show with the Replay button", 30, "&window", ends_with_replay("Escape")),
     ("the show's end stops it with the Replay button", 112, "", ends_with_replay(None)),

@@ -39,6 +39,7 @@ KEYS = {
     "Home": dict(key="Home", code="Home", windowsVirtualKeyCode=36),
     "q": dict(key="q", code="KeyQ", text="q", windowsVirtualKeyCode=81),
     "f": dict(key="f", code="KeyF", text="f", windowsVirtualKeyCode=70),
+    "a": dict(key="a", code="KeyA", text="a", windowsVirtualKeyCode=65),
     ".": dict(key=".", code="Period", text=".", windowsVirtualKeyCode=190),
     ",": dict(key=",", code="Comma", text=",", windowsVirtualKeyCode=188),
 }

@@ -125,6 +125,8 @@ def check_aspect(page):
         return f"with a, the bars beside the {height}x{height} square are not black (largest level {bars.max()})"
     if above_status[:, left:left + height].max() == 0:
         return "with a, the square holds no picture"
+    if boxed[height * 3 // 4:, :left].max() == 0:
+        return "with a, no status line across the bottom (its text starts over the left bar)"
     stretched = after_key("a")
     if stretched[: height * 3 // 4, :left].max() == 0:
         return "a again left the bars"

@@ -15,6 +15,7 @@
 #include "app/status_line.h"
 #include "app/timeline.h"
 #include "platform/web/gl_compat.h"
+#include "platform/web/sound_step.h"
 
 #include <GL/freeglut.h>
 #include <cstdlib>
@@ -105,6 +106,7 @@ void carryOut(const WindowChanges& changes)
 void displayFrame()
 {
     const std::uint32_t showTimeMs = frameClockStep();
+    keepSoundtrackInStep(std::int32_t(showTimeMs));
     if (showState.scene == endScene) {
         // The desktop program ends here; the page keeps the last frame it drew.
         ended = true;

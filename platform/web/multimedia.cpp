@@ -5,6 +5,7 @@
 #include "platform/multimedia_device.h"
 
 #include "platform/multimedia_command.h"
+#include "platform/web/sound_step.h"
 
 #include <emscripten.h>
 
@@ -110,4 +111,18 @@ void setSoundtrackVolume(const std::string&, int level)
         if (Module.showAudio && Module.showAudio.volume)
             Module.showAudio.volume.gain.value = $0;
     }, double(level) / fullVolumeLevel);
+}
+
+void keepSoundtrackInStep(std::int32_t showTimeMs)
+{
+    EM_ASM({
+        const audio = Module.showAudio;
+        if (!audio || !audio.playing || !audio.source || $0 < 0 || $0 / 1000 >= audio.buffer.duration)
+            return;
+        if (Math.abs(audio.position() * 1000 - $0) <= $1)
+            return;
+        audio.offset = $0 / 1000;
+        audio.start();
+        audio.putBack = (audio.putBack || 0) + 1; // how often, for the page's checks
+    }, showTimeMs, soundDriftLimitMs);
 }

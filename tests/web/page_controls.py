@@ -6,10 +6,12 @@ Each case opens dist/web/ afresh at a moment (?at=), checks the Play button over
 and that Play starts the show in full screen (without ?window), then runs its check: Space holds
 the picture (two canvases 1 s apart identical, the show time and the sound's position held),
 Right lands 10 s on, Home goes back to 0 s, f enters and leaves full screen in a ?window page, a
-(paused) draws the picture in the centred square with black bars and a again fills the canvas, q
-and Escape end the show with the Replay button, the show's end does too, and with ?loop it starts
-again at 0 s instead; the sound's position within 50 ms of the show time after Play and after
-every jump, pause, frame step and resume; the canvas's drawing buffer follows the page's size,
+(paused) draws the picture in the centred square with black bars and a again fills the canvas, s
+(paused) offers the frame on screen, without the status line, as a PNG download named after the
+show time, q and Escape end the show with the Replay button, the show's end does too, and with
+?loop it starts again at 0 s instead; the sound's position within 50 ms of the show time after
+Play and after every jump, pause and resume (the median of ten reads 30 ms apart), held while
+paused through frame steps and jumps; the canvas's drawing buffer follows the page's size,
 before Play (the first frame drawn again, the same as a page opened at that size) and while the
 show plays. The page must raise no console error and no browser dialog. Exits 1 on any failure,
 naming it. With an argument, only the cases whose names hold it run.
@@ -133,6 +135,60 @@ def check_aspect(page):
     return None
 
 
+# Notes each download the page offers (its name and its address) and lets the browser go on with it.
+NOTE_DOWNLOADS = """
+window.offered = [];
+if (!window.clickBeforeNoting) {
+  window.clickBeforeNoting = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) window.offered.push({name: this.download, href: this.href});
+    return window.clickBeforeNoting.call(this);
+  };
+}
+0
+"""
+# The bytes of the first download offered, as a data: address.
+FIRST_OFFERED = """
+fetch(window.offered[0].href).then(r => r.blob()).then(b => new Promise(done => {
+  const reader = new FileReader();
+  reader.onload = () => done(reader.result);
+  reader.readAsDataURL(b);
+}))
+"""
+
+
+def check_screenshot(page):
+    """Paused, s offers the frame on screen (without the status line) as a PNG download named
+    after the show time, as the desktop's s writes it."""
+    page.press("Space")
+    time.sleep(1.5)  # the frame drawn as the key arrived has landed
+    page.evaluate(NOTE_DOWNLOADS)
+    frames = page.evaluate("Module._pageCount(0)")
+    page.press("s")
+    page.wait_for(f"Module._pageCount(0) > {frames + 1} && window.offered.length > 0", 60)
+    shown = canvas_pixels(page)
+    offered = page.evaluate("window.offered")
+    if len(offered) != 1:
+        return f"s offered {len(offered)} downloads"
+    ms = page.evaluate("Module._showTime()")
+    wanted = f"iroiro-{ms // 60000:02d}m{ms % 60000 // 1000:02d}.{ms % 1000:03d}s.png"
+    if offered[0]["name"] != wanted:
+        return f"s offered {offered[0]['name']!r}, paused at {ms} ms ({wanted!r})"
+    data = page.evaluate(FIRST_OFFERED)
+    if not data.startswith("data:image/png;base64,"):
+        return f"the download is not a PNG: {data[:40]!r}"
+    saved = numpy.asarray(Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB"))
+    if saved.shape != shown.shape:
+        return f"the PNG is {saved.shape[1]}x{saved.shape[0]}, the canvas {shown.shape[1]}x{shown.shape[0]}"
+    above_status = shown.shape[0] * 3 // 4
+    differing = int(numpy.any(saved[:above_status] != shown[:above_status], axis=2).sum())
+    if differing:
+        return f"{differing} pixels of the PNG differ from the canvas above the status line"
+    if not numpy.any(saved[above_status:] != shown[above_status:]):
+        return "the status line naming the file is in the PNG too, or is not on the canvas"
+    return None
+
+
 def ends_with_replay(key):
     def check(page):
         if key:
@@ -158,8 +214,28 @@ def check_loop(page):
     return None
 
 
-# The sound against the show time, read in one go so that both are the same moment's.
+# The sound against the show time, each pair read in one go so that both are the same moment's.
 READ_STEP = "[Module._showTime(), Module.showAudio.position() * 1000]"
+# Ten such pairs 30 ms apart. The browser's audio clock moves in steps of about 10 ms and, with
+# the software renderer busy on every core, now and then stalls for a moment, which the page
+# makes good at its next frame: the median of the ten is where the sound is.
+READ_STEPS = """
+new Promise(done => {
+  const pairs = [];
+  (function read() {
+    pairs.push(""" + READ_STEP + """);
+    if (pairs.length < 10) setTimeout(read, 30); else done(pairs);
+  })();
+})
+"""
+
+
+def sound_against_show(page):
+    """(show ms, sound ms, sound minus show in the median pair, the widest of the ten)."""
+    pairs = sorted(page.evaluate(READ_STEPS), key=lambda pair: pair[1] - pair[0])
+    show, sound = pairs[len(pairs) // 2]
+    widest = max((pair[1] - pair[0] for pair in pairs), key=abs)
+    return show, sound, sound - show, widest
 # Marks where the clock was, in show time and in real time: a jump is where the two part.
 MARK = "window.markedShow = Module._showTime(); window.markedReal = performance.now(); 0"
 JUMPED = "Math.abs((Module._showTime() - window.markedShow) - (performance.now() - window.markedReal)) > 2000"
@@ -190,25 +266,31 @@ def check_sound(page):
     page.wait_for("Module.showAudio && Module.showAudio.buffer !== null", 60)
     page.wait_for("Module.showAudio.source !== null", 30)
     problems = []
-    show, sound = page.evaluate(READ_STEP)
-    print(f"       after Play: show {show:.0f} ms, sound {sound:.0f} ms ({sound - show:+.0f})", flush=True)
-    if abs(sound - show) > SOUND_TOLERANCE_MS:
-        problems.append(f"after Play the sound was {sound - show:+.0f} ms off")
+    show, sound, off, widest = sound_against_show(page)
+    print(f"       after Play: show {show:.0f} ms, sound {sound:.0f} ms ({off:+.0f}; widest {widest:+.0f})", flush=True)
+    if abs(off) > SOUND_TOLERANCE_MS:
+        problems.append(f"after Play the sound was {off:+.0f} ms off")
     held_at = None
     for what, key, done, sound_does in sound_steps():
         page.evaluate(MARK)
         page.press(key)
         page.wait_for(done, 60)
-        show, sound = page.evaluate(READ_STEP)
         playing = page.evaluate("Module.showAudio.playing")
-        print(f"       after {what}: show {show:.0f} ms, sound {sound:.0f} ms ({sound - show:+.0f})"
-              f"{'' if playing else ', silent'}", flush=True)
         if sound_does == "in step":
-            if abs(sound - show) > SOUND_TOLERANCE_MS:
-                problems.append(f"after {what} the sound was {sound - show:+.0f} ms off")
+            show, sound, off, widest = sound_against_show(page)
+            print(f"       after {what}: show {show:.0f} ms, sound {sound:.0f} ms ({off:+.0f}; widest {widest:+.0f})",
+                  flush=True)
+            if abs(off) > SOUND_TOLERANCE_MS:
+                problems.append(f"after {what} the sound was {off:+.0f} ms off")
             held_at = sound
-        elif playing or sound != held_at:
+            continue
+        show, sound = page.evaluate(READ_STEP)
+        print(f"       after {what}: show {show:.0f} ms, sound {sound:.0f} ms{'' if playing else ', silent'}",
+              flush=True)
+        if playing or sound != held_at:
             problems.append(f"after {what} the sound {'played' if playing else 'moved'} while paused")
+    print(f"       the page put the sound back at the show's moment {page.evaluate('Module.showAudio.putBack || 0')}"
+          " times while it played", flush=True)
     return "; ".join(problems) or None
 
 
@@ -259,6 +341,8 @@ CASES = [
     ("?window, then f enters full screen and leaves it", 30, "&window", check_full_screen),
     ("a, paused, draws the picture in a centred square with black bars, and a again fills the window", 33,
      "&window", check_aspect),
+    ("s, paused, offers the frame on screen as a PNG download named after the show time", 50, "&window",
+     check_screenshot),
     ("q ends the show with the Replay button", 30, "", ends_with_replay("q")),
     ("Escape ends the show with the Replay button", 30, "&window", ends_with_replay("Escape")),
     ("the show's end stops it with the Replay button", 112, "", ends_with_replay(None)),

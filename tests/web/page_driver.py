@@ -40,6 +40,7 @@ KEYS = {
     "q": dict(key="q", code="KeyQ", text="q", windowsVirtualKeyCode=81),
     "f": dict(key="f", code="KeyF", text="f", windowsVirtualKeyCode=70),
     "a": dict(key="a", code="KeyA", text="a", windowsVirtualKeyCode=65),
+    "s": dict(key="s", code="KeyS", text="s", windowsVirtualKeyCode=83),
     ".": dict(key=".", code="Period", text=".", windowsVirtualKeyCode=190),
     ",": dict(key=",", code="Comma", text=",", windowsVirtualKeyCode=188),
 }

@@ -203,8 +203,9 @@ TEST_P(ShowFailure, ShowsTheExpectedNoticesPlaysOnAndEndsWithStatusZero)
     // blocks the mixer hands the driver can be silence before the music starts: half a second of
     // sound is awaited before the show is ended.
     const bool soundExpected = c.soundtrack == Fault::none && std::string(c.audioDriver) == "disk";
-    if (soundExpected)
+    if (soundExpected) {
         EXPECT_TRUE(waitForFileSize(audioPath(), halfASecondOfSoundBytes, 20000)) << "the show did not play on";
+    }
 
     x.run("xdotool key --window " + window + " Escape");
     ASSERT_TRUE(show.waitForExit(promptExitMs)) << "Escape must end the show";

@@ -26,8 +26,9 @@ from PIL import Image
 import page_driver
 
 # Two moments a scene: the glow ring, the sphere and cube waves, the moons and the light ring's
-# tail, the spirals and the stippled path, the ripple surface's reflection and the closing ring.
-DEFAULT_MOMENTS = [6, 16, 28, 35, 47, 56, 70, 78, 101, 110]
+# tail, the spirals and the stippled path, the ripple surface's reflection and the closing ring;
+# and scene 1's fade to black (a polygon blended over the glow) more than half the way.
+DEFAULT_MOMENTS = [6, 16, 23, 28, 35, 47, 56, 70, 78, 101, 110]
 
 
 def psnr(a, b):
@@ -65,7 +66,7 @@ def main():
     parser.add_argument("--moments", default=",".join(str(m) for m in DEFAULT_MOMENTS))
     parser.add_argument("--min-db", type=float, default=30.0)
     parser.add_argument("--mean-db", type=float, default=35.0)
-    parser.add_argument("--region-db", type=float, default=20.0)
+    parser.add_argument("--region-db", type=float, default=25.0)
     parser.add_argument("--keep", help="a folder for the page's, showcap's and side-by-side pictures")
     parser.add_argument("--sheet", help="a PNG file for the contact sheet of every moment")
     options = parser.parse_args()

@@ -8,7 +8,7 @@ the picture (two canvases 1 s apart identical, the show time and the sound's pos
 Right lands 10 s on, Home goes back to 0 s, f enters and leaves full screen in a ?window page, a
 (paused) draws the picture in the centred square with black bars and a again fills the canvas, s
 (paused) offers the frame on screen, without the status line, as a PNG download named after the
-show time, q and Escape end the show with the Replay button, the show's end does too, and with
+show time, 9, 0 and m step and silence the soundtrack's gain, q and Escape end the show with the Replay button, the show's end does too, and with
 ?loop it starts again at 0 s instead; the sound's position within 50 ms of the show time after
 Play and after every jump, pause and resume (the median of ten reads 30 ms apart), held while
 paused through frame steps and jumps; the canvas's drawing buffer follows the page's size,
@@ -189,6 +189,24 @@ def check_screenshot(page):
     return None
 
 
+def check_volume(page):
+    """9 and 0 step the soundtrack's gain by 10 % of the volume on the desktop's cubic curve (two
+    steps down from 100 %: 0.8 cubed), m silences it and m again gives back the volume it had;
+    the show plays on through them."""
+    page.wait_for("Module.showAudio && Module.showAudio.volume !== null", 60)
+    gain = "Module.showAudio.volume.gain.value"
+    steps = [("9", 0.729), ("9", 0.512), ("m", 0.0), ("m", 0.512), ("0", 0.729)]
+    for key, wanted in steps:
+        page.press(key)
+        try:
+            page.wait_for(f"Math.abs({gain} - {wanted}) < 0.001", 10)
+        except TimeoutError:
+            return f"after {key} the gain is {page.evaluate(gain)}, not {wanted}"
+    if not page.evaluate("Module.showAudio.playing"):
+        return "the sound stopped"
+    return None
+
+
 def ends_with_replay(key):
     def check(page):
         if key:
@@ -343,6 +361,7 @@ CASES = [
      "&window", check_aspect),
     ("s, paused, offers the frame on screen as a PNG download named after the show time", 50, "&window",
      check_screenshot),
+    ("9, 0 and m step and silence the soundtrack's gain", 30, "&window", check_volume),
     ("q ends the show with the Replay button", 30, "", ends_with_replay("q")),
     ("Escape ends the show with the Replay button", 30, "&window", ends_with_replay("Escape")),
     ("the show's end stops it with the Replay button", 112, "", ends_with_replay(None)),

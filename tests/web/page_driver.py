@@ -41,6 +41,9 @@ KEYS = {
     "f": dict(key="f", code="KeyF", text="f", windowsVirtualKeyCode=70),
     "a": dict(key="a", code="KeyA", text="a", windowsVirtualKeyCode=65),
     "s": dict(key="s", code="KeyS", text="s", windowsVirtualKeyCode=83),
+    "m": dict(key="m", code="KeyM", text="m", windowsVirtualKeyCode=77),
+    "9": dict(key="9", code="Digit9", text="9", windowsVirtualKeyCode=57),
+    "0": dict(key="0", code="Digit0", text="0", windowsVirtualKeyCode=48),
     ".": dict(key=".", code="Period", text=".", windowsVirtualKeyCode=190),
     ",": dict(key=",", code="Comma", text=",", windowsVirtualKeyCode=188),
 }

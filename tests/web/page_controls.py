@@ -8,8 +8,8 @@ the picture (two canvases 1 s apart identical, the show time and the sound's pos
 Right lands 10 s on, Home goes back to 0 s, f enters and leaves full screen in a ?window page, a
 (paused) draws the picture in the centred square with black bars and a again fills the canvas, s
 (paused) offers the frame on screen, without the status line, as a PNG download named after the
-show time, 9, 0 and m step and silence the soundtrack's gain, q and Escape end the show with the Replay button, the show's end does too, and with
-?loop it starts again at 0 s instead; the sound's position within 50 ms of the show time after
+show time, 9, 0 and m step and silence the soundtrack's gain, q and Escape end the show with the
+Replay button, the show's end does too, and with ?loop it starts again at 0 s instead; the sound's position within 50 ms of the show time after
 Play and after every jump, pause and resume (the median of ten reads 30 ms apart), held while
 paused through frame steps and jumps; the canvas's drawing buffer follows the page's size,
 before Play (the first frame drawn again, the same as a page opened at that size) and while the
@@ -60,9 +60,25 @@ def started(session, at, options=""):
     return None
 
 
-def check_pause(page):
+def pause(page):
     page.press("Space")
     time.sleep(1.5)  # the frame drawn as the key arrived has landed
+
+
+def frame_after_key(page, key, also="true"):
+    """Presses the key and waits for a whole frame drawn after it (and for `also`)."""
+    frames = page.evaluate("Module._pageCount(0)")
+    page.press(key)
+    page.wait_for(f"Module._pageCount(0) > {frames + 1} && ({also})", 60)
+
+
+def status_line_top(height):
+    """The first row from the top that the status line may reach: the rows above are the picture's."""
+    return height * 3 // 4
+
+
+def check_pause(page):
+    pause(page)
     first, t1 = canvas_digest(page), show_time(page)
     sound1 = page.evaluate("Module.showAudio ? Module.showAudio.position() : null")
     time.sleep(1.0)
@@ -109,28 +125,22 @@ def canvas_pixels(page):
 def check_aspect(page):
     """Paused, `a` draws the picture in the centred square with bars of exact black beside it
     (above the status line, which spans the window), and `a` again fills the window once more."""
-    page.press("Space")
-    time.sleep(1.5)  # the frame drawn as the key arrived has landed
-
-    def after_key(key):
-        frames = page.evaluate("Module._pageCount(0)")
-        page.press(key)
-        page.wait_for(f"Module._pageCount(0) > {frames + 1}", 60)  # a whole frame after the key
-        return canvas_pixels(page)
-
-    boxed = after_key("a")
+    pause(page)
+    frame_after_key(page, "a")
+    boxed = canvas_pixels(page)
     height, width, _ = boxed.shape
     left = (width - height) // 2
-    above_status = boxed[: height * 3 // 4]
+    status = status_line_top(height)
+    above_status = boxed[:status]
     bars = numpy.concatenate([above_status[:, :left], above_status[:, left + height:]], axis=1)
     if bars.max() != 0:
         return f"with a, the bars beside the {height}x{height} square are not black (largest level {bars.max()})"
     if above_status[:, left:left + height].max() == 0:
         return "with a, the square holds no picture"
-    if boxed[height * 3 // 4:, :left].max() == 0:
+    if boxed[status:, :left].max() == 0:
         return "with a, no status line across the bottom (its text starts over the left bar)"
-    stretched = after_key("a")
-    if stretched[: height * 3 // 4, :left].max() == 0:
+    frame_after_key(page, "a")
+    if canvas_pixels(page)[:status, :left].max() == 0:
         return "a again left the bars"
     return None
 
@@ -160,12 +170,9 @@ fetch(window.offered[0].href).then(r => r.blob()).then(b => new Promise(done => 
 def check_screenshot(page):
     """Paused, s offers the frame on screen (without the status line) as a PNG download named
     after the show time, as the desktop's s writes it."""
-    page.press("Space")
-    time.sleep(1.5)  # the frame drawn as the key arrived has landed
+    pause(page)
     page.evaluate(NOTE_DOWNLOADS)
-    frames = page.evaluate("Module._pageCount(0)")
-    page.press("s")
-    page.wait_for(f"Module._pageCount(0) > {frames + 1} && window.offered.length > 0", 60)
+    frame_after_key(page, "s", "window.offered.length > 0")
     shown = canvas_pixels(page)
     offered = page.evaluate("window.offered")
     if len(offered) != 1:
@@ -180,7 +187,7 @@ def check_screenshot(page):
     saved = numpy.asarray(Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB"))
     if saved.shape != shown.shape:
         return f"the PNG is {saved.shape[1]}x{saved.shape[0]}, the canvas {shown.shape[1]}x{shown.shape[0]}"
-    above_status = shown.shape[0] * 3 // 4
+    above_status = status_line_top(shown.shape[0])
     differing = int(numpy.any(saved[:above_status] != shown[:above_status], axis=2).sum())
     if differing:
         return f"{differing} pixels of the PNG differ from the canvas above the status line"
@@ -236,7 +243,7 @@ def check_loop(page):
 READ_STEP = "[Module._showTime(), Module.showAudio.position() * 1000]"
 # Ten such pairs 30 ms apart. The browser's audio clock moves in steps of about 10 ms and, with
 # the software renderer busy on every core, now and then stalls for a moment, which the page
-# makes good at its next frame: the median of the ten is where the sound is.
+# makes good within 25 ms: the median of the ten is where the sound is.
 READ_STEPS = """
 new Promise(done => {
   const pairs = [];
@@ -254,6 +261,8 @@ def sound_against_show(page):
     show, sound = pairs[len(pairs) // 2]
     widest = max((pair[1] - pair[0] for pair in pairs), key=abs)
     return show, sound, sound - show, widest
+
+
 # Marks where the clock was, in show time and in real time: a jump is where the two part.
 MARK = "window.markedShow = Module._showTime(); window.markedReal = performance.now(); 0"
 JUMPED = "Math.abs((Module._showTime() - window.markedShow) - (performance.now() - window.markedReal)) > 2000"

@@ -197,12 +197,12 @@ def start_browser(profile, width, height):
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")
     # Chromium leaves a folder for its single-instance socket in the temporary folder when it is
-    # stopped, and keeps crash reports and caches in the user's folders: all of them beside the
-    # profile, and gone with it.
+    # stopped, and keeps crash reports and caches in the user's folders: all of them this
+    # browser's own, beside its profile and gone with it.
     folders = {"TMPDIR": "tmp", "HOME": "home", "XDG_CONFIG_HOME": "home/config", "XDG_CACHE_HOME": "home/cache"}
     env = dict(os.environ)
     for name, folder in folders.items():
-        env[name] = os.path.join(os.path.dirname(profile), folder)
+        env[name] = os.path.join(profile + ".user", folder)
         os.makedirs(env[name], mode=0o700, exist_ok=True)
     browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env,
                                start_new_session=True, preexec_fn=die_with_parent)

@@ -106,7 +106,6 @@ void carryOut(const WindowChanges& changes)
 void displayFrame()
 {
     const std::uint32_t showTimeMs = frameClockStep();
-    keepSoundtrackInStep(std::int32_t(showTimeMs));
     if (showState.scene == endScene) {
         // The desktop program ends here; the page keeps the last frame it drew.
         ended = true;
@@ -165,6 +164,14 @@ EM_BOOL fullScreenChanged(int, const EmscriptenFullscreenChangeEvent*, void*)
 {
     followWindowSize();
     return EM_FALSE;
+}
+
+// The sound held to the show's clock between frames as well: a slow frame would leave a slipped
+// sound as it is until the frame is done.
+void keepSoundInStep(void*)
+{
+    if (!ended && showState.clockStarted)
+        keepSoundtrackInStep(std::int32_t(clockReadingMs() - showState.startTime));
 }
 
 void endShow()
@@ -231,6 +238,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow()
     announce("playing");
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyDown);
     emscripten_request_animation_frame_loop(animationFrame, nullptr);
+    emscripten_set_interval(keepSoundInStep, soundCheckEveryMs, nullptr);
 }
 
 // The show time of the frame on the canvas, for the page's script and its tests.

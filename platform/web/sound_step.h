@@ -8,8 +8,12 @@
 // at which a viewer begins to see picture and sound apart.
 inline constexpr int soundDriftLimitMs = 30;
 
-// Called once a frame with the frame's show time: a soundtrack that has fallen behind or run
-// ahead of it by more than soundDriftLimitMs (the browser's audio thread late or stalled, as a
-// busy machine makes it) plays on from the show's moment. Nothing while paused, before Play, or
-// while the sound waits for the clock to come back to 0 s.
+// How often the page compares them, in ms: often enough that a slip is made good before it is
+// heard, whatever the frame rate.
+inline constexpr int soundCheckEveryMs = 25;
+
+// Called every soundCheckEveryMs with the show time now: a soundtrack that has fallen behind or
+// run ahead of it by more than soundDriftLimitMs (the browser's audio thread late or stalled, as
+// a busy machine makes it) plays on from the show's moment. Nothing while paused, before Play,
+// or while the sound waits for the clock to come back to 0 s.
 void keepSoundtrackInStep(std::int32_t showTimeMs);

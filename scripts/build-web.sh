@@ -30,10 +30,10 @@ if [ ! -f "$glyphs" ] || [ "$root/platform/web/tools/bitmap_font.py" -nt "$glyph
   mv "$glyphs.new" "$glyphs"
 fi
 # The page has no zlib: its PNG encoder (which it never uses: a page saves no pictures) stores.
-flags=(-std=c++20 -O2 -Wall -DSHOW_NO_ZLIB -I"$root" -I"$root/platform/web/include" -I"$build/generated")
+flags=(-std=c++20 -O2 -Wall -DSHOW_NO_ZLIB -I"$root" -I"$root/platform/web/gl/include" -I"$build/generated")
 sources=()
 for f in "$root"/app/*.cpp "$root"/scenes/*.cpp "$root"/elements/*.cpp "$root"/textures/*.cpp \
-         "$root"/platform/*.cpp "$root"/platform/linux/{paths,whole_files}.cpp "$root"/platform/web/*.cpp "$root"/web/*.cpp; do
+         "$root"/platform/*.cpp "$root"/platform/linux/{paths,whole_files}.cpp "$root"/platform/web/*.cpp "$root"/platform/web/gl/*.cpp "$root"/web/*.cpp; do
   case "$(basename "$f")" in
     main.cpp|window.cpp) continue ;; # the desktop's entry and GLUT window: the page has its own
   esac

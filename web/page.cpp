@@ -14,7 +14,7 @@
 #include "app/show_state.h"
 #include "app/status_line.h"
 #include "app/timeline.h"
-#include "platform/web/gl_compat.h"
+#include "platform/web/gl/gl_compat.h"
 #include "platform/web/sound_step.h"
 
 #include <GL/freeglut.h>

@@ -1,9 +1,9 @@
 // The status line's glyphs: GLUT's 9 x 15 font (X's fixed 9x15), its printable ASCII glyphs read
 // from the system's font file when the page is built (platform/web/tools/bitmap_font.py), each
 // set bit one window pixel, placed as glBitmap places it.
-#include "platform/web/bitmap_font.h"
+#include "platform/web/gl/bitmap_font.h"
 
-#include "platform/web/gl_compat.h"
+#include "platform/web/gl/gl_compat.h"
 
 #include <cmath>
 #include <vector>

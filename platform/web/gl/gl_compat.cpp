@@ -14,7 +14,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "platform/web/gl_compat.h"
+#include "platform/web/gl/gl_compat.h"
 
 #include <array>
 #include <cmath>

@@ -5,8 +5,8 @@
 // texture coordinates are sent.
 #include <GL/freeglut.h>
 
-#include "platform/web/bitmap_font.h"
-#include "platform/web/gl_compat.h"
+#include "platform/web/gl/bitmap_font.h"
+#include "platform/web/gl/gl_compat.h"
 
 #include <cmath>
 

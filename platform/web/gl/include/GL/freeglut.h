@@ -1,5 +1,5 @@
 // The GLUT calls the show's shared code makes, in the browser: the solids and the bitmap text
-// (platform/web/glut_shapes.cpp). The window, its callbacks and the main loop are the page's own
+// (platform/web/gl/glut_shapes.cpp). The window, its callbacks and the main loop are the page's own
 // (platform/web/web_main.cpp).
 #pragma once
 

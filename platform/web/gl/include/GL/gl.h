@@ -1,6 +1,6 @@
 // The fixed-function GL 1.x interface the show draws through, in the browser: the types, the
 // constants and the calls the show makes, each call routed to the compatibility layer
-// (platform/web/gl/gl_compat.cpp), which draws with WebGL 2.
+// (platform/web/gl/gl_*.cpp), which draws with WebGL 2.
 #pragma once
 
 #include <cstddef>

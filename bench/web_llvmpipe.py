@@ -60,6 +60,8 @@ WRAPPERS = """
   });
 })(%s, %s);
 """
+SHOW_END_S = 114.8
+STARTING_S = 4.0
 PAGE_VARIANTS = [("page", "false", "false"), ("page, WebGL timed", "true", "false"),
                  ("page, draws dropped", "false", "true")]
 
@@ -74,7 +76,8 @@ def desktop(build, at, size, warm_up, seconds):
     found = re.search(r"swap-rate frames (\d+) seconds ([\d.]+) process-cpu-ms ([\d.]+) main-cpu-ms ([\d.]+)",
                       show.stderr)
     if not found:
-        raise RuntimeError(f"the show at {at} s gave no swap rate: {show.stderr[-500:]!r}")
+        raise RuntimeError(f"the show at {at} s gave no swap rate (status {show.returncode}; a show that reached "
+                           f"its end first ends with 0): {show.stderr[-500:]!r}")
     frames, span, process, main = int(found[1]), float(found[2]), float(found[3]), float(found[4])
     return frames / span, process / frames, main / frames
 
@@ -123,6 +126,12 @@ def main():
         return 2
     width, height = (int(v) for v in options.size.split("x"))
     scenes = [(s, at) for s, at in SCENE_MOMENTS if str(s) in options.scenes.split(",")]
+    # The show ends at 114.8 s: a measurement must end before it, with the seconds the show takes
+    # to start on a busy machine (its clock runs from the start, the warm-up from the first frame).
+    if any(at + options.warm_up + options.seconds > SHOW_END_S - STARTING_S for _, at in scenes):
+        print(f"web_llvmpipe: a scene's moment with --warm-up and --seconds reaches past the show's end "
+              f"({SHOW_END_S} s)", file=sys.stderr)
+        return 2
     page_driver.stop_on_signals()
     figures = {}  # (scene, variant) -> list of tuples, one per run
     loads = []

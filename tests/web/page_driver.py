@@ -188,9 +188,18 @@ def start_server(folder):
     return server, int(port.group(1))
 
 
-def start_browser(profile, width, height):
+# How chromium draws WebGL: SwiftShader, its own software renderer (the tests'); or, under an X
+# server, ANGLE on the system's OpenGL, which is Mesa's llvmpipe where there is no GPU: the
+# rasteriser the desktop show draws with (the benchmarks' comparison).
+RENDERERS = {
+    "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    "system-gl": ["--use-angle=gl", "--ignore-gpu-blocklist"],
+}
+
+
+def start_browser(profile, width, height, renderer="swiftshader"):
     """Headless chromium on the profile folder: the process and its tab's DevTools address."""
-    args = [CHROMIUM, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    args = [CHROMIUM, "--headless=new"] + RENDERERS[renderer] + [
             "--remote-debugging-port=0", f"--user-data-dir={profile}", f"--window-size={width},{height}",
             "--no-first-run", "--no-default-browser-check", "--autoplay-policy=no-user-gesture-required",
             "about:blank"]
@@ -226,8 +235,9 @@ def start_browser(profile, width, height):
 class Session:
     """The server, the browser and one tab, for a `with` block; see the module's text."""
 
-    def __init__(self, folder, width, height, prefix="page-"):
+    def __init__(self, folder, width, height, prefix="page-", renderer="swiftshader"):
         self.folder, self.width, self.height, self.prefix = folder, width, height, prefix
+        self.renderer = renderer
         self.server = self.browser = self.page = None
         self.work = None
 
@@ -235,7 +245,8 @@ class Session:
         self.work = tempfile.mkdtemp(prefix=self.prefix)
         try:
             self.server, self.port = start_server(self.folder)
-            self.browser, socket_url = start_browser(os.path.join(self.work, "profile"), self.width, self.height)
+            self.browser, socket_url = start_browser(os.path.join(self.work, "profile"), self.width, self.height,
+                                                         self.renderer)
             self.page = Page(socket_url)
             self.page.size(self.width, self.height)
         except BaseException:

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,20 @@ TEST(Controls, EachKeyAsksForItsControlAndOtherKeysForNothing)
         const Control control = c.special ? controlForSpecialKey(c.key) : controlForKey(static_cast<unsigned char>(c.key));
         EXPECT_EQ(control, c.control) << c.why;
     }
+}
+
+// The page's key names reach the same controls as GLUT's keys; Escape stays the page's own.
+TEST(Controls, ThePagesKeyNamesAskForTheSameControls)
+{
+    const std::pair<const char*, Control> names[] = {
+        {"ArrowRight", Control::forward},     {"ArrowLeft", Control::back},     {"PageUp", Control::previousScene},
+        {"PageDown", Control::nextScene},     {"Home", Control::restart},       {"F11", Control::toggleFullScreen},
+        {" ", Control::togglePause},          {"q", Control::quit},             {"M", Control::toggleMute},
+        {"+", Control::volumeUp},             {",", Control::stepBack},         {"Escape", Control::none},
+        {"ArrowUp", Control::none},           {"Enter", Control::none},         {"", Control::none},
+    };
+    for (const auto& [name, control] : names)
+        EXPECT_EQ(controlForKeyName(name), control) << "\"" << name << "\"";
 }
 
 struct SceneJumpCase {
@@ -252,6 +267,21 @@ TEST_F(JumpKeys, SceneJumpsLandWhereTheFrameThatCarriesThemOutStands)
     seek(Seek::start);
     ASSERT_TRUE(takeSeekTarget(frameAt(44000), targetMs));
     EXPECT_EQ(targetMs, 0);
+}
+
+// A seek to a time (a seek bar's drag sends many before one clock step): the last one is carried
+// out, after the step, and takes any 10 s jump waiting with it.
+TEST_F(JumpKeys, TheLastSeekBeforeAClockStepIsCarriedOutAndTakesWaitingJumpsWithIt)
+{
+    frameAt(0);
+    jumpForward();
+    seekTo(50000);
+    seekTo(61000);
+    EXPECT_EQ(frameAt(1000), 1000) << "the step applies the skip flag";
+    std::int32_t targetMs = 0;
+    ASSERT_TRUE(takeSeekTarget(1000, targetMs));
+    EXPECT_EQ(targetMs, 61000) << "the last seek, not the jump's 11 s";
+    EXPECT_FALSE(takeSeekTarget(1000, targetMs)) << "the jump went with the seek";
 }
 
 TEST_F(JumpKeys, FrameStepsWaitForTheFrameThatCarriesThemOutAndDoNothingWhilePlaying)

@@ -19,7 +19,7 @@
 #include "bench_stats.h"
 
 #include "app/controls.h"
-#include "app/run.h"
+#include "app/show_clock.h"
 #include "app/show_state.h"
 #include "app/timeline.h"
 #include "app/window.h"
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         return 1;
     }
     initControls(false, options.width, options.height, false);
-    startShowClock(clockReadingMs(), 0);
+    startShowClock(0);
 
     std::printf("jumps at %dx%d, %d ms played before each; load %s", options.width, options.height, options.playMs,
                 loadAverage().c_str());
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
             specialKeyPressed(jump.key, 0, 0);
             displayFrame(); // the frame that applies the jump, then the rebuild
             const double applied = monotonicMs();
-            const std::int32_t landedOn = std::int32_t(clockReadingMs() - showState.startTime);
+            const std::int32_t landedOn = showTimeNow();
             displayFrame(); // the first frame at the new moment
             glFinish();
             const double ms = monotonicMs() - start;

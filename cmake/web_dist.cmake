@@ -1,5 +1,5 @@
 # Writes dist/web/ (the page's FILES, and DATA as iroiro.data) and dist/iroiro-web.zip of it (run
-# by cmake/web_page.cmake with -P).
+# by cmake/web_page.cmake with -P), and says how large they are.
 set(web ${DIST}/web)
 file(REMOVE_RECURSE ${web})
 file(MAKE_DIRECTORY ${web})
@@ -17,4 +17,5 @@ foreach(f ${written})
   math(EXPR total "${total} + ${size}")
 endforeach()
 file(SIZE ${DIST}/iroiro-web.zip size)
-message(STATUS "build-web: ${web} (${total} bytes), ${DIST}/iroiro-web.zip (${size} bytes)")
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+                "build-web: ${web} (${total} bytes), ${DIST}/iroiro-web.zip (${size} bytes)")

@@ -11,12 +11,11 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build="${SHOW_WEB_BUILD_DIR:-$root/build-web}"
 linuxBuild="${SHOW_BUILD_DIR:-$root/build}"
-dist="$root/dist/web"
 
 bash "$root/scripts/setup.sh" web
 # Debian's Emscripten finds its node modules there.
 export NODE_PATH=/usr/share/nodejs
 
 configurePreset web -B "$build" -DSHOW_HOST_BUILD="$linuxBuild"
+# Its last line gives dist/web/'s size and the zip's, when they were written anew.
 buildPreset web "$build"
-echo "build-web: $dist ($(du -sb "$dist" | cut -f1) bytes), $root/dist/iroiro-web.zip ($(stat -c %s "$root/dist/iroiro-web.zip") bytes)"

@@ -8,25 +8,22 @@
 #include "platform/children.h"
 #include "platform/output_files.h"
 #include "platform/paths.h"
+#include "platform/process_end.h"
 #include "platform/stop_signals.h"
 #include "platform/whole_files.h"
 #include "platform/x_server.h"
 
 #include "app/data_files.h"
 #include "app/replay.h"
-#include "platform/paths.h"
 #include "textures/picture_file.h"
 
 #include <GL/freeglut.h>
-#include <X11/Xlib.h>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <new>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -106,10 +103,8 @@ void takeLeftoversAway()
         takeLeftoversAway();
     abortVideoPipe(leftovers.encoder);
     stopPrivateDisplay(leftovers.display);
-    if (partial) {
-        const std::string line = program + ": " + interruptedMessage + "\n";
-        [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-    }
+    if (partial)
+        writeErrorsNow(program + ": " + interruptedMessage + "\n");
     endByStopSignal();
     std::_Exit(failureStatus);
 }
@@ -164,9 +159,9 @@ int finishRun(bool succeeded, const std::string& error)
     std::_Exit(finishRun(false, message));
 }
 
-int onLostDisplay(Display* display)
+[[noreturn]] void onLostDisplay(const std::string& displayName)
 {
-    endAfterFatalError(std::string("lost the connection to the X display ") + DisplayString(display));
+    endAfterFatalError("lost the connection to the X display " + displayName);
 }
 
 void onGlutError(const char* format, va_list arguments)
@@ -487,16 +482,16 @@ int run(CaptureOptions& options, const CapturePlan& plan)
         // What a run of the same output killed outright left under a hidden name goes.
         removeStaleTemporaries(leftovers.folder, nameOf(output));
     }
-    if (chdir(dataFolder.c_str()) != 0)
+    if (!enterFolder(dataFolder))
         return finishRun(false, "cannot enter the data folder " + dataFolder);
-    XSetIOErrorHandler(onLostDisplay);
+    whenDisplayLost(onLostDisplay);
     glutInitErrorFunc(onGlutError);
     leftovers.glutFailure = "cannot open the offscreen renderer";
     setOffscreenAspect(options.aspect);
     setOffscreenSupersample(options.supersample);
     const bool opened = openOffscreen(options.width, options.height, error);
     leftovers.glutFailure = "the offscreen renderer failed";
-    XSetIOErrorHandler(onLostDisplay);
+    whenDisplayLost(onLostDisplay);
     if (!opened)
         return finishRun(false, "cannot open the offscreen renderer: " + error);
     const bool captured = capture(options, plan, error);

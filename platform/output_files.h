@@ -45,6 +45,11 @@ struct OutputFolder {
 bool openOutputFolder(const std::string& path, bool refuseLink, OutputFolder& folder, std::string& error);
 void closeOutputFolder(OutputFolder& folder);
 
+// The first `size` bytes of the output file: of `openFile` when it is open (>= 0), else of the file
+// at `path`, opened without following a link or waiting on a FIFO. False unless it is a regular
+// file holding that many bytes.
+bool readOutputStart(const std::string& path, int openFile, void* into, std::size_t size);
+
 // Which file an entry of a folder is: another file put under the same name later is another.
 struct FileIdentity {
     std::uint64_t device = 0;

@@ -10,7 +10,14 @@ Fails (status 1, each finding on a line of its own) when
   - a file in platform/ includes anything of the project's outside platform/ (app/, textures/,
     capture/...): the machine's layer is under everything;
   - a file of the show (app/, elements/, scenes/, textures/) includes from the programs above it
-    (capture/, data/, web/, bench/, tests/).
+    (capture/, data/, web/, bench/, tests/);
+  - a file of any program outside platform/ (the show, capture/, data/, web/, bench/ and the
+    tests' support, tests/support/) includes a system header: POSIX's (unistd.h, fcntl.h, sys/...,
+    signal.h, dlfcn.h ...), Win32's (windows.h ...), X11's or SDL's. The C and C++ standard
+    libraries are no system's; GL, GLU and GLUT are the drawing API; the page's entry (web/) may
+    include Emscripten's headers, its window as GLUT is the desktop's. The test cases themselves
+    (tests/*.cpp) and the libraries preloaded into the show (tests/preload/) make the machine's
+    conditions they test, and may call it.
 Prints app/'s arrows (unit -> the units it includes) either way.
 """
 import os
@@ -18,6 +25,17 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
+# The headers of the systems under platform/: POSIX, Win32, X11, SDL and Emscripten.
+SYSTEM_HEADER = re.compile(
+    r'^(unistd|fcntl|signal|dirent|dlfcn|link|poll|pthread|spawn|termios|malloc|pwd|grp|sched|semaphore|netdb|'
+    r'syslog|ftw|glob|wordexp|utime|ucontext|execinfo|mntent|pty|utmp|elf|libgen|aio|mqueue|'
+    r'windows|winbase|windef|winuser|winsock2?|ws2tcpip|io|direct|process|shellapi|shlobj|mmsystem|commctrl|'
+    r'objbase|tlhelp32|psapi|emscripten)\.h$'
+    r'|^(sys|netinet|arpa|linux|asm|X11|SDL2|emscripten)/'
+    r'|^SDL(_[a-z_]+)?\.h$')
+# Where a program's own code lives outside platform/, held to the system headers rule.
+PROGRAM_FOLDERS = ("app", "bench", "capture", "data", "elements", "scenes", "textures", "web", "tests/support")
 SOURCE_SUFFIXES = (".cpp", ".h")
 DRAWING_FOLDERS = ("elements", "scenes", "textures")
 DRAWING_MAY_INCLUDE = {"app/show_state.h", "app/timeline.h"}
@@ -46,6 +64,29 @@ def includes(root, path):
             match = INCLUDE.match(line)
             if match:
                 found.append((number, match.group(1)))
+    return found
+
+
+def system_includes(root, path):
+    """(line number, header) for each of the file's <...> includes that names a system header."""
+    found = []
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            match = SYSTEM_INCLUDE.match(line)
+            if match and SYSTEM_HEADER.search(match.group(1)):
+                found.append((number, match.group(1)))
+    return found
+
+
+def system_headers_outside_platform(root):
+    """Lines of the programs' files outside platform/ that include a system header."""
+    found = []
+    for folder in PROGRAM_FOLDERS:
+        for path in source_files(root, folder):
+            for number, header in system_includes(root, path):
+                if folder == "web" and header.startswith("emscripten"):
+                    continue
+                found.append("%s:%d: includes the system header <%s>, which only platform/ may" % (path, number, header))
     return found
 
 
@@ -162,13 +203,15 @@ def main(argv):
         faults.append("circle in app/ among %s, for one: %s" % (", ".join(short(group)),
                                                                 " -> ".join(short(circle_through(group, arrows)))))
     faults.extend(stray_includes(root))
+    faults.extend(system_headers_outside_platform(root))
     for fault in faults:
         print(fault)
     if faults:
         print("layers: %s" % ("fault found" if len(faults) == 1 else "faults found"))
         return 1
     print("layers: no circle in app/; elements/, scenes/, textures/ include from app/ only what they may, platform/ "
-          "only from platform/, and nothing of the show from capture/, data/, web/, bench/ or tests/")
+          "only from platform/, nothing of the show from capture/, data/, web/, bench/ or tests/, and no system "
+          "header outside platform/")
     return 0
 
 

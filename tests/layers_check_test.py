@@ -50,6 +50,27 @@ CASES = [
       "textures/t.cpp": '#include "data/sound.h"\n', "scenes/s.cpp": '#include "web/page.h"\n'},
      False, ["app/screenshot.cpp:2: includes capture/offscreen.h", "textures/t.cpp:1: includes data/sound.h",
              "scenes/s.cpp:1: includes web/page.h"]),
+    ("a system header outside platform/: each program's and the tests' support's reported",
+     {"capture/pipe.cpp": "#include <cstdio>\n#include <unistd.h>\n#include <sys/wait.h>\n",
+      "bench/shim.cpp": "#include <GL/glx.h>\n#include <dlfcn.h>\n", "data/make.cpp": "#include <windows.h>\n",
+      "app/sound.cpp": "#include <SDL2/SDL_mixer.h>\n#include <X11/Xlib.h>\n",
+      "tests/support/child.cpp": "#include <signal.h>\n", "web/page.cpp": "#include <sys/stat.h>\n"},
+     False, ["capture/pipe.cpp:2: includes the system header <unistd.h>, which only platform/ may",
+             "capture/pipe.cpp:3: includes the system header <sys/wait.h>, which only platform/ may",
+             "bench/shim.cpp:2: includes the system header <dlfcn.h>, which only platform/ may",
+             "data/make.cpp:1: includes the system header <windows.h>, which only platform/ may",
+             "app/sound.cpp:1: includes the system header <SDL2/SDL_mixer.h>, which only platform/ may",
+             "app/sound.cpp:2: includes the system header <X11/Xlib.h>, which only platform/ may",
+             "tests/support/child.cpp:1: includes the system header <signal.h>, which only platform/ may",
+             "web/page.cpp:1: includes the system header <sys/stat.h>, which only platform/ may"]),
+    ("system headers in platform/, the test cases and the preloads; the standard libraries, GL and the page's "
+     "Emscripten anywhere",
+     {"platform/linux/children.cpp": "#include <sys/wait.h>\n#include <unistd.h>\n",
+      "platform/win/clock.cpp": "#include <windows.h>\n", "tests/e2e_test.cpp": "#include <sys/mount.h>\n",
+      "tests/preload/probe.cpp": "#include <dlfcn.h>\n", "app/frame.cpp": "#include <GL/freeglut.h>\n#include <csignal>\n",
+      "web/page.cpp": "#include <emscripten/html5.h>\n#include <emscripten.h>\n",
+      "capture/x.cpp": "#include <zlib.h>\n#include <string>\n#include <GL/glext.h>\n"},
+     True, []),
 ]
 
 

@@ -558,3 +558,15 @@ void removeFolderIfSame(const std::string& path, const OutputFolder& folder)
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         rmdir(path.c_str());
 }
+
+bool readOutputStart(const std::string& path, int openFile, void* into, std::size_t size)
+{
+    const int fd = openFile >= 0 ? openFile : open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && pread(fd, into, size, 0) == ssize_t(size);
+    if (fd != openFile)
+        close(fd);
+    return read;
+}

@@ -12,7 +12,7 @@
 #include "app/show_options.h"
 #include "app/show_state.h"
 #include "app/status_line.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/timer.h"
 
 #include <GL/freeglut.h> // the special keys' codes

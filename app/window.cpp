@@ -7,7 +7,7 @@
 #include "app/frame.h"
 #include "app/run.h"
 #include "app/show_state.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/process_end.h"
 #include "platform/allocator.h"
 

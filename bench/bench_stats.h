@@ -2,7 +2,7 @@
 // 95th percentile of a set of timings.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/clock.h" // monotonicMs, the clock every figure is taken with
 
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "app/show_state.h"
 #include "capture/offscreen.h"
 #include "app/replay.h"
+#include "facts/sizes.h"
 #include "elements/cube_waves.h"
 #include "elements/light_ring.h"
 #include "elements/ripple_surface.h"
@@ -46,7 +47,7 @@
 
 namespace {
 
-constexpr int replayFramesPerSecond = 60;
+constexpr int replayFramesPerSecond = showReplayFramesPerSecond;
 
 struct Size {
     int width, height;
@@ -552,7 +553,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& withoutTuning)
             return false;
     }
     if (options.sizes.empty())
-        options.sizes = {{1000, 800}, {1920, 1080}};
+        options.sizes = {{fullScreenStartWidth, fullScreenStartHeight}, {defaultCaptureWidth, defaultCaptureHeight}};
     const std::string& m = options.mode;
     return m == "scenes" || m == "elements" || m == "startup" || m == "all";
 }

@@ -21,9 +21,10 @@
 #include "app/controls.h"
 #include "app/run.h"
 #include "app/show_state.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "app/window.h"
 #include "capture/offscreen.h"
+#include "facts/sizes.h"
 
 #include <GL/freeglut.h>
 
@@ -35,8 +36,8 @@
 namespace {
 
 struct Options {
-    int width = 1280;
-    int height = 720;
+    int width = defaultWindowWidth;
+    int height = defaultWindowHeight;
     int passes = 3;
     int playMs = 300;
 };

@@ -18,6 +18,7 @@
 #include "app/replay.h"
 #include "capture/offscreen.h"
 #include "capture/supersample.h"
+#include "facts/sizes.h"
 
 #include <GL/gl.h>
 
@@ -59,7 +60,7 @@ bool parse(int argc, char** argv, Options& options)
         }
     }
     if (options.sizes.empty())
-        options.sizes = {{960, 540}, {1920, 1080}};
+        options.sizes = {{defaultCaptureWidth / 2, defaultCaptureHeight / 2}, {defaultCaptureWidth, defaultCaptureHeight}};
     return options.frames > 0 && options.passes > 0;
 }
 

@@ -3,7 +3,7 @@
 // the previous frame left.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 void drawScene1(unsigned showTimeMs, double sceneTime);
 void drawScene2(unsigned showTimeMs, double sceneTime);

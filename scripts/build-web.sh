@@ -16,7 +16,8 @@ bash "$root/scripts/setup.sh" web
 export NODE_PATH=/usr/share/nodejs
 
 # The data files, from the Linux build.
-if [ ! -f "$linuxBuild/iroiro/k13.mp3" ]; then
+if [ ! -f "$linuxBuild/show_facts.sh" ] || ! (source "$linuxBuild/show_facts.sh" &&
+    [ -f "$linuxBuild/$dataFolderName/$soundtrackFile" ]); then
   echo "build-web: making the data files with the Linux build"
   bash "$root/scripts/build.sh" programs
 fi
@@ -82,9 +83,10 @@ em++ -O2 "${objects[@]}" -o "$build/iroiro.js" \
   -sEXPORTED_FUNCTIONS=_main,_startShow,_showTime,_pageCount -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 \
   --pre-js "$root/platform/web/data_files.js"
 packed="$build/iroiro-data.tar.gz"
-if [ ! -f "$packed" ] || [ -n "$(find "$linuxBuild/iroiro" "$root/platform/web/tools/pack_data.py" \
+source "$linuxBuild/show_facts.sh"
+if [ ! -f "$packed" ] || [ -n "$(find "$linuxBuild/$dataFolderName" "$root/platform/web/tools/pack_data.py" \
        -newer "$packed" -print -quit)" ]; then
-  python3 "$root/platform/web/tools/pack_data.py" "$linuxBuild/iroiro" "$packed"
+  python3 "$root/platform/web/tools/pack_data.py" "$linuxBuild/$dataFolderName" "$packed"
 fi
 
 rm -rf "$dist"

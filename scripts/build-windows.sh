@@ -56,7 +56,9 @@ if [ -f "$linuxBuild/CMakeCache.txt" ]; then
 else
   SHOW_BUILD_DIR="$linuxBuild" bash "$root/scripts/build.sh" programs >/dev/null
 fi
-data="$linuxBuild/iroiro"
+# The data folder's and files' names, from the facts the Linux build wrote (facts/data_files.h).
+source "$linuxBuild/show_facts.sh"
+data="$linuxBuild/$dataFolderName"
 
 # The icon: the Linux icon's two pictures in one .ico.
 convert "$linuxBuild/icons/iroiro-256.png" "$linuxBuild/icons/iroiro-48.png" "$work/iroiro.ico"
@@ -71,11 +73,11 @@ exe="$build/show/iroiro.exe"
 # and renamed when whole.
 package=iroiro-windows-x64
 stage="$work/$package"
-mkdir -p "$stage/iroiro" "$root/dist"
+mkdir -p "$stage/$dataFolderName" "$root/dist"
 cp "$exe" "$stage/iroiro.exe"
 x86_64-w64-mingw32-strip "$stage/iroiro.exe"
-for f in k13.mp3 syfyd.bmp "velvetend_loop02a(0).bmp" muryw.bmp wave1.bmp; do
-  cp "$data/$f" "$stage/iroiro/$f"
+for f in "${dataFiles[@]}"; do
+  cp "$data/$f" "$stage/$dataFolderName/$f"
 done
 sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/README.txt"
 sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"

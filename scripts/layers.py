@@ -6,9 +6,11 @@
 Fails (status 1, each finding on a line of its own) when
   - the files of app/ include one another in a circle (x.cpp and x.h count as one unit x);
   - a file in elements/, scenes/ or textures/ includes anything from app/ but the shared state
-    record (app/show_state.h) and the timeline (app/timeline.h);
-  - a file in platform/ includes anything of the project's outside platform/ (app/, textures/,
-    capture/...): the machine's layer is under everything;
+    record (app/show_state.h);
+  - a file in facts/ (the facts every program shares: the timeline, the rates, the sizes, the data
+    files' names) includes anything of the project's outside facts/: they are under everything;
+  - a file in platform/ includes anything of the project's outside platform/ and facts/ (app/,
+    textures/, capture/...): the machine's layer is under everything but the facts;
   - a file of the show (app/, elements/, scenes/, textures/) includes from the programs above it
     (capture/, data/, web/, bench/, tests/);
   - a file of any program outside platform/ (the show, capture/, data/, web/, bench/ and the
@@ -35,12 +37,13 @@ SYSTEM_HEADER = re.compile(
     r'|^(sys|netinet|arpa|linux|asm|X11|SDL2|emscripten)/'
     r'|^SDL(_[a-z_]+)?\.h$')
 # Where a program's own code lives outside platform/, held to the system headers rule.
-PROGRAM_FOLDERS = ("app", "bench", "capture", "data", "elements", "scenes", "textures", "web", "tests/support")
+PROGRAM_FOLDERS = ("app", "bench", "capture", "data", "elements", "facts", "scenes", "textures", "web", "tests/support")
 SOURCE_SUFFIXES = (".cpp", ".h")
 DRAWING_FOLDERS = ("elements", "scenes", "textures")
-DRAWING_MAY_INCLUDE = {"app/show_state.h", "app/timeline.h"}
+DRAWING_MAY_INCLUDE = {"app/show_state.h"}
 # The project's top folders: an include naming one of them is the project's own file.
-PROJECT_FOLDERS = ("app", "bench", "capture", "data", "elements", "platform", "scenes", "tests", "textures", "web")
+PROJECT_FOLDERS = ("app", "bench", "capture", "data", "elements", "facts", "platform", "scenes", "tests", "textures",
+                   "web")
 # What is built on the show: nothing of the show includes from these.
 ABOVE_THE_SHOW = ("capture", "data", "web", "bench", "tests")
 
@@ -168,16 +171,18 @@ def top_folder(included):
 
 
 def stray_includes(root):
-    """Lines of the show's and the platform's files that include beyond their due: from app/ past the
-    drawing folders' two files, anything outside platform/ into platform/, anything above the show
-    into the show."""
+    """Lines of the show's, the platform's and the facts' files that include beyond their due: from
+    app/ past the drawing folders' one file, anything outside platform/ and facts/ into platform/,
+    anything outside facts/ into facts/, anything above the show into the show."""
     found = []
-    for folder in ("app",) + DRAWING_FOLDERS + ("platform",):
+    for folder in ("app",) + DRAWING_FOLDERS + ("platform", "facts"):
         for path in source_files(root, folder):
             for number, included in includes(root, path):
                 top = top_folder(included)
-                if folder == "platform":
-                    stray = top not in ("", "platform")
+                if folder == "facts":
+                    stray = top not in ("", "facts")
+                elif folder == "platform":
+                    stray = top not in ("", "platform", "facts")
                 elif top in ABOVE_THE_SHOW:
                     stray = True
                 else:
@@ -210,7 +215,7 @@ def main(argv):
         print("layers: %s" % ("fault found" if len(faults) == 1 else "faults found"))
         return 1
     print("layers: no circle in app/; elements/, scenes/, textures/ include from app/ only what they may, platform/ "
-          "only from platform/, nothing of the show from capture/, data/, web/, bench/ or tests/, and no system "
+          "only from platform/ and facts/, facts/ only from facts/, nothing of the show from capture/, data/, web/, bench/ or tests/, and no system "
           "header outside platform/")
     return 0
 

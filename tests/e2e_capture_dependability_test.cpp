@@ -36,7 +36,7 @@ const std::string makedataBinary = SHOW_BUILD_DIR "/data/makedata";
 const std::string buildData = SHOW_BUILD_DIR "/iroiro";
 constexpr const char* markName = "CAPTURE_TEST_MARK";
 constexpr const char* interrupted = "showcap: interrupted; the partial output is removed\n";
-const char* const dataFiles[] = {"k13.mp3", "syfyd.bmp", "muryw.bmp", "velvetend_loop02a(0).bmp", "wave1.bmp"};
+const char* const dataFiles[] = {soundtrackFile, glowPictureFile, skyPictureBFile, skyPictureAFile, wavePictureFile};
 
 // The processes, by command line, whose environment holds the mark a run's children inherit.
 std::vector<std::string> processesMarked(const std::string& mark)

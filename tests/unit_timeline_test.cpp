@@ -1,6 +1,6 @@
 // The moments the picture and the music share: the scenes and the soundtrack compute where they
 // turn from the same moment on the timeline, so moving that moment moves both.
-#include "app/visual_events.h"
+#include "facts/visual_events.h"
 #include "data/soundtrack.h"
 #include "scenes/scenes.h"
 

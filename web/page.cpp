@@ -13,7 +13,7 @@
 #include "app/show_options.h"
 #include "app/show_state.h"
 #include "app/status_line.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/web/gl/gl_compat.h"
 #include "platform/web/sound_step.h"
 

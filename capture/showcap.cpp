@@ -1,5 +1,6 @@
 // showcap: renders the show offscreen on a virtual clock, with the show's own drawing code, to an
 // MP4 with the soundtrack, a folder of PNG frames, or one PNG; the same output on every run.
+#include "capture/frame_names.h"
 #include "capture/offscreen.h"
 #include "capture/options.h"
 #include "textures/png_encode.h"
@@ -18,8 +19,10 @@
 #include "textures/picture_file.h"
 
 #include <GL/freeglut.h>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -231,6 +234,50 @@ bool checkData(const CaptureOptions& options, const std::string& folder, std::st
     return true;
 }
 
+// Whether `path` can serve as a frames folder: a folder already (not a link to one) that may be
+// written in, or absent with its parent present.
+bool checkFramesFolder(const std::string& path, std::string& error)
+{
+    switch (pathKindAt(path)) {
+    case PathKind::absent:
+    case PathKind::unknown: // as though absent: its parent is looked at
+        break;
+    case PathKind::link:
+        error = "cannot write frames into " + path + ": it is a symbolic link; name the folder itself";
+        return false;
+    case PathKind::folder:
+        if (mayWriteIn(path))
+            return true;
+        error = "cannot write frames into " + path + ": " + std::strerror(errno);
+        return false;
+    default:
+        error = "cannot write frames into " + path + ": it is not a folder";
+        return false;
+    }
+    const std::string parent = folderOf(path);
+    if (!isFolder(parent)) {
+        error = "cannot create the frames folder " + path + ": no folder " + parent;
+        return false;
+    }
+    return true;
+}
+
+// Creates the frames folder when it is absent (`created` tells whether it did) and opens it,
+// refusing a link.
+bool makeFramesFolder(const std::string& path, OutputFolder& folder, bool& created, std::string& error)
+{
+    if (!makeFolder(path, created)) {
+        error = "cannot create the frames folder " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (openOutputFolder(path, true, folder, error))
+        return true;
+    if (created)
+        removeEmptyFolder(path);
+    created = false;
+    return false;
+}
+
 bool planCapture(const CaptureOptions& options, CapturePlan& plan, std::string& error)
 {
     const int fps = options.framesPerSecond;
@@ -391,7 +438,7 @@ bool captureFrames(const CaptureOptions& options, const CapturePlan& plan, std::
         if (createdFolder)
             leftovers.madeFolder = options.output;
         else
-            removeStaleFrameTemporaries(leftovers.folder);
+            removeStaleTemporariesOf(leftovers.folder, isFrameFileName);
     }
     std::vector<std::uint8_t> png;
     const FrameSink writeFrame = [&](std::uint64_t frame, const std::vector<std::uint8_t>& rgb, std::string& failure) {

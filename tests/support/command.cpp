@@ -1,6 +1,7 @@
 // Shell commands through the platform's child starter, their output read whole.
 #include "support/command.h"
 
+#include "capture/frame_names.h"
 #include "platform/children.h"
 
 #include <algorithm>
@@ -29,7 +30,5 @@ int lineCount(const std::string& text)
 
 std::string frameName(int frame)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-    return name;
+    return frameFileName(std::uint64_t(frame));
 }

@@ -40,8 +40,6 @@ std::string chooseDataFolder(const std::string& requested, const std::string& wo
 
 // True when `folder`/iroiro/ holds at least one of the show's five files.
 bool holdsShowData(const std::string& folder);
-// True when `folder`/iroiro/ holds all five.
-bool holdsAllShowData(const std::string& folder);
 
 // True when `programFolder` is a build folder (the build's own CMakeCache.txt is there) rather
 // than an installation's: a missing data folder is then the build's iroiro_data target not built.

@@ -503,11 +503,6 @@ void runStartup(int runs)
 
 // ---- options ----
 
-bool parseSize(const char* text, Size& size)
-{
-    return std::sscanf(text, "%dx%d", &size.width, &size.height) == 2 && size.width > 0 && size.height > 0;
-}
-
 bool parseOptions(int argc, char** argv, Options& options, bool& withoutTuning)
 {
     for (int i = 1; i < argc; ++i) {
@@ -544,7 +539,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& withoutTuning)
             options.runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--size") && hasValue) {
             Size size{};
-            if (!parseSize(argv[++i], size))
+            if (!parseSize(argv[++i], largestBenchSide, size.width, size.height))
                 return false;
             options.sizes.push_back(size);
         } else if (!std::strcmp(argv[i], "--without-allocator-tuning"))

@@ -48,12 +48,8 @@ bool parse(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--size" && hasValue) {
-            const std::string size = argv[++i];
-            const std::size_t x = size.find('x');
-            if (x == std::string::npos)
+            if (!parseSize(argv[++i], largestBenchSide, options.width, options.height))
                 return false;
-            options.width = std::atoi(size.substr(0, x).c_str());
-            options.height = std::atoi(size.substr(x + 1).c_str());
         } else if (arg == "--passes" && hasValue) {
             options.passes = std::atoi(argv[++i]);
         } else if (arg == "--play" && hasValue) {

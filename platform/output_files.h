@@ -39,7 +39,6 @@ bool makeFolder(const std::string& path, bool& created);
 
 // Removes the folder at `path` if it is empty.
 void removeEmptyFolder(const std::string& path);
-std::string framePath(const std::string& folder, std::uint64_t frame);
 
 // An output's folder, opened once: files are made, placed and removed relative to it, so that a
 // folder swapped for a link during a run is not followed, and one removed is noticed.

@@ -32,11 +32,6 @@ struct PageOptions {
     bool window = false;
 };
 
-// A number of seconds as the desktop's --at takes it; false when it is not one.
-bool parseSeconds(const std::string& text, std::uint32_t& ms)
-{
-    return parseShowTime(text, ms);
-}
 
 PageOptions readAddress()
 {
@@ -50,7 +45,7 @@ PageOptions readAddress()
         return 1;
     }, at, int(sizeof at));
     std::uint32_t ms = 0;
-    if (given && parseSeconds(at, ms))
+    if (given && parseShowTime(at, ms))
         options.atMs = ms;
     options.still = EM_ASM_INT({ return new URLSearchParams(window.location.search).has("still") ? 1 : 0; }) != 0;
     options.loop = EM_ASM_INT({ return new URLSearchParams(window.location.search).has("loop") ? 1 : 0; }) != 0;

@@ -25,14 +25,13 @@ struct SoundtrackStem {
 StereoSignal composeSoundtrack(std::vector<SoundtrackStem>* stems = nullptr);
 
 // Where the music turns with the picture, in seconds of show time, each computed from its moment
-// on the timeline (and taking the moment as a parameter, so that a check can move it and hear
-// the music follow). Scene 1's music starts fading with its picture; the closing chord's ninth
-// blooms as the light turns white.
-constexpr double openingFadeStart(ShowMs fadeMs = fadeToBlackMs)
+// on the timeline (tests/trace_timeline_test.cpp holds them to the frames'). Scene 1's music
+// starts fading with its picture; the closing chord's ninth blooms as the light turns white.
+constexpr double openingFadeStart()
 {
-    return fadeMs / 1000.0;
+    return fadeToBlackMs / 1000.0;
 }
-constexpr double whiteLightBloomStart(ShowMs whiteMs = whiteLightMs)
+constexpr double whiteLightBloomStart()
 {
-    return whiteMs / 1000.0;
+    return whiteLightMs / 1000.0;
 }

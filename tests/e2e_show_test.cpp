@@ -107,9 +107,7 @@ TEST_F(ShowRun, MissingPictureShowsTheNoticeAndTheShowGoesOn)
     const std::string notice = waitForWindow("Error", 15000);
     ASSERT_FALSE(notice.empty()) << "the notice did not appear";
     x->run("xdotool key --window " + notice + " Return");
-    for (int waited = 0; waited < 5000 && !x->windowsNamed("Error").empty(); waited += 50)
-        sleepMs(50);
-    EXPECT_TRUE(x->windowsNamed("Error").empty()) << "the notice is dismissed with its one button";
+    EXPECT_TRUE(waitUntil([&] { return x->windowsNamed("Error").empty(); }, 5000)) << "the notice is dismissed with its one button";
 
     const std::string window = waitForWindow(showBinary, 5000);
     ASSERT_FALSE(window.empty());

@@ -2,7 +2,7 @@
 // the frame at a show time that the show, the replay and the capture all draw.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "app/replay.h"
 #include "app/show_clock.h"
 #include "app/show_state.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 #include <algorithm>
 #include <climits>

@@ -8,7 +8,7 @@
 #include "app/player.h"
 #include "app/show_clock.h"
 #include "app/show_state.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/process_end.h"
 #include "platform/allocator.h"
 

@@ -3,11 +3,11 @@
 // frames through the player and the overlay, and nothing below calls up into it.
 #pragma once
 
+#include "facts/sizes.h"
+
 // Where the full-screen show's window is made before it goes full screen, and its size then.
 inline constexpr int fullScreenStartX = 100;
 inline constexpr int fullScreenStartY = 100;
-inline constexpr int fullScreenStartWidth = 1000;
-inline constexpr int fullScreenStartHeight = 800;
 
 // Registers the callbacks for the current window: display displayFrame, keyboard keyPressed,
 // reshape windowReshaped, idle requestRedisplay, then the window status and the special keys.

@@ -27,7 +27,8 @@ endif()
 
 set(SHOW_HOST_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
     "The Linux build whose makedata writes the data files (configured and built when needed)")
-set(HOST_DATA_FOLDER ${SHOW_HOST_BUILD}/iroiro)
+include(${CMAKE_CURRENT_LIST_DIR}/data_files.cmake)
+set(HOST_DATA_FOLDER ${SHOW_HOST_BUILD}/${SHOW_DATA_FOLDER_NAME})
 set(HOST_DATA_STAMP ${SHOW_HOST_BUILD}/data/data_files.stamp)
 set(HOST_ICONS ${SHOW_HOST_BUILD}/icons/iroiro-256.png ${SHOW_HOST_BUILD}/icons/iroiro-48.png)
 add_custom_target(host_data

@@ -55,9 +55,12 @@ add_dependencies(show host_data)
 
 # The zip: one folder holding the exe (stripped), its data, README.txt and LICENSE.txt.
 find_program(WINDOWS_STRIP ${MINGW_TRIPLET}-strip REQUIRED)
+# The data files' names (cmake/data_files.cmake, through host_data.cmake) go to the script joined by "|": a list's ";" would split the command's argument.
+string(REPLACE ";" "|" WINDOWS_DATA_FILES "${SHOW_DATA_FILES}")
 set(WINDOWS_ZIP ${CMAKE_SOURCE_DIR}/dist/iroiro-windows-x64.zip)
 add_custom_command(OUTPUT ${WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:show> -DDATA=${HOST_DATA_FOLDER} -DSOURCE=${CMAKE_SOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:show> -DDATA=${HOST_DATA_FOLDER} -DDATA_FOLDER_NAME=${SHOW_DATA_FOLDER_NAME}
+          "-DDATA_FILES=${WINDOWS_DATA_FILES}" -DSOURCE=${CMAKE_SOURCE_DIR}
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/zip -DZIP=${WINDOWS_ZIP} -DSTRIP=${WINDOWS_STRIP}
           -P ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake
   DEPENDS show ${HOST_DATA_STAMP} ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake

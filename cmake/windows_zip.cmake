@@ -1,15 +1,17 @@
 # Packs dist/iroiro-windows-x64.zip (run by cmake/windows_show.cmake with -P): one folder,
-# iroiro-windows-x64/, holding the exe (stripped), iroiro/ with the five data files the Linux
-# build's makedata wrote (the same bytes), README.txt and LICENSE.txt with Windows' line ends. The
-# zip is written under a temporary name beside its place and renamed when whole.
+# iroiro-windows-x64/, holding the exe (stripped), iroiro/ with the data files (DATA_FILES, as
+# facts/data_files.h names them) that the Linux build's makedata wrote (the same bytes), README.txt
+# and LICENSE.txt with Windows' line ends. The zip is written under a temporary name beside its
+# place and renamed when whole.
 set(package iroiro-windows-x64)
 set(stage ${WORK}/${package})
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${stage}/iroiro)
+file(MAKE_DIRECTORY ${stage}/${DATA_FOLDER_NAME})
 file(COPY_FILE ${EXE} ${stage}/iroiro.exe)
 execute_process(COMMAND ${STRIP} ${stage}/iroiro.exe COMMAND_ERROR_IS_FATAL ANY)
-foreach(f k13.mp3 syfyd.bmp "velvetend_loop02a(0).bmp" muryw.bmp wave1.bmp)
-  file(COPY_FILE ${DATA}/${f} ${stage}/iroiro/${f})
+string(REPLACE "|" ";" files "${DATA_FILES}")
+foreach(f IN LISTS files)
+  file(COPY_FILE ${DATA}/${f} ${stage}/${DATA_FOLDER_NAME}/${f})
 endforeach()
 foreach(pair "packaging/windows/README.txt=README.txt" "LICENSE=LICENSE.txt")
   string(REPLACE "=" ";" pair "${pair}")

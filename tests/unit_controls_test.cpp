@@ -7,7 +7,7 @@
 #include "app/show_options.h"
 #include "app/show_state.h"
 #include "app/status_line.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "app/show_clock.h"
 #include "app/show_options.h"
 #include "app/show_state.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/web/gl/gl_compat.h"
 #include "platform/web/sound_step.h"
 
@@ -32,11 +32,6 @@ struct PageOptions {
     bool window = false;
 };
 
-// A number of seconds as the desktop's --at takes it; false when it is not one.
-bool parseSeconds(const std::string& text, std::uint32_t& ms)
-{
-    return parseShowTime(text, ms);
-}
 
 PageOptions readAddress()
 {
@@ -50,7 +45,7 @@ PageOptions readAddress()
         return 1;
     }, at, int(sizeof at));
     std::uint32_t ms = 0;
-    if (given && parseSeconds(at, ms))
+    if (given && parseShowTime(at, ms))
         options.atMs = ms;
     options.still = EM_ASM_INT({ return new URLSearchParams(window.location.search).has("still") ? 1 : 0; }) != 0;
     options.loop = EM_ASM_INT({ return new URLSearchParams(window.location.search).has("loop") ? 1 : 0; }) != 0;

@@ -105,11 +105,6 @@ CompatCounts compatCounts()
     return counts;
 }
 
-void resetCompatCounts()
-{
-    counts = {};
-}
-
 void gl1Enable(GLenum cap) { setCapability(cap, true); }
 void gl1Disable(GLenum cap) { setCapability(cap, false); }
 

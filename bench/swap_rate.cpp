@@ -4,22 +4,16 @@
 // main thread's (the show's own work, the GL calls and the vertex stages), writes one line
 //   swap-rate frames N seconds S process-cpu-ms P main-cpu-ms M
 // to standard error and ends the process.
+#include "platform/clock.h"
+#include "platform/interpose.h"
+#include "platform/process_end.h"
+
 #include <GL/glx.h>
-#include <dlfcn.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-double clockMs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
 
 double secondsFrom(const char* name, double fallback)
 {
@@ -34,14 +28,14 @@ struct Reading {
 
 Reading now()
 {
-    return {clockMs(CLOCK_MONOTONIC), clockMs(CLOCK_PROCESS_CPUTIME_ID), clockMs(CLOCK_THREAD_CPUTIME_ID)};
+    return {monotonicMs(), processCpuMs(), threadCpuMs()};
 }
 
 } // namespace
 
 extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
 {
-    static auto real = reinterpret_cast<void (*)(Display*, GLXDrawable)>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    static auto real = reinterpret_cast<void (*)(Display*, GLXDrawable)>(nextDefinition("glXSwapBuffers"));
     static const double warmUpMs = 1000.0 * secondsFrom("SWAP_RATE_WARMUP", 3.0);
     static const double spanMs = 1000.0 * secondsFrom("SWAP_RATE_SECONDS", 8.0);
     static double firstMs = -1;
@@ -63,6 +57,6 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
         std::fprintf(stderr, "swap-rate frames %ld seconds %.3f process-cpu-ms %.1f main-cpu-ms %.1f\n", frames,
                      (r.wall - start.wall) / 1000.0, r.process - start.process, r.main - start.main);
         std::fflush(stderr);
-        _exit(0);
+        endProcessNow(0);
     }
 }

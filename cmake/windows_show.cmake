@@ -55,7 +55,8 @@ add_dependencies(show host_data)
 
 # The zip: one folder holding the exe (stripped), its data, README.txt and LICENSE.txt.
 find_program(WINDOWS_STRIP ${MINGW_TRIPLET}-strip REQUIRED)
-# The data files' names (cmake/data_files.cmake, through host_data.cmake) go to the script joined by "|": a list's ";" would split the command's argument.
+# The data files' names (cmake/data_files.cmake, through host_data.cmake) go to the script
+# joined by "|": a list's ";" would split the command's argument.
 string(REPLACE ";" "|" WINDOWS_DATA_FILES "${SHOW_DATA_FILES}")
 set(WINDOWS_ZIP ${CMAKE_SOURCE_DIR}/dist/iroiro-windows-x64.zip)
 add_custom_command(OUTPUT ${WINDOWS_ZIP}

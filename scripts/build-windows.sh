@@ -58,8 +58,8 @@ else
 fi
 data="$linuxBuild/iroiro"
 
-# The icon: the Linux icon's two pictures in one .ico.
-convert "$linuxBuild/icons/iroiro-256.png" "$linuxBuild/icons/iroiro-48.png" "$work/iroiro.ico"
+# The icon: the Linux icon's pictures at the five sizes Windows shows in one .ico.
+convert "$linuxBuild/icons/iroiro-"{256,48,32,24,16}.png "$work/iroiro.ico"
 cmp -s "$work/iroiro.ico" "$build/iroiro.ico" 2>/dev/null || cp "$work/iroiro.ico" "$build/iroiro.ico"
 
 cmake -S "$root" -B "$build/show" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \

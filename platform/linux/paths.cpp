@@ -34,3 +34,8 @@ std::string executableFolder()
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+
+std::string pathForPeople(const std::string& path)
+{
+    return path;
+}

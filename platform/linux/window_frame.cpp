@@ -15,3 +15,8 @@ FrameExtents windowFrame()
 {
     return {};
 }
+
+bool fullScreenStartPlace(ScreenArea&)
+{
+    return false;
+}

@@ -117,9 +117,6 @@ int main(int argc, char** argv)
         const WindowPlacement window = centredWindow(placementArea(), windowFrame(), options.width, options.height);
         glutInitWindowPosition(window.x, window.y);
         glutInitWindowSize(window.width, window.height);
-    } else if (ScreenArea start; fullScreenStartPlace(start)) {
-        glutInitWindowPosition(start.x, start.y);
-        glutInitWindowSize(start.width, start.height);
     } else {
         glutInitWindowPosition(fullScreenStartX, fullScreenStartY);
         glutInitWindowSize(fullScreenStartWidth, fullScreenStartHeight);

@@ -24,11 +24,3 @@ ScreenArea placementArea();
 // Windows: the frame of a GLUT window (an overlapped window). X11: none known; the window
 // manager, when there is one, places its frame around the window itself.
 FrameExtents windowFrame();
-
-// Where a full-screen start makes its window, before GLUT makes it full screen: GLUT's position
-// (the frame's outer corner) and size (the inside). Windows: GLUT goes full screen only once its
-// main loop runs, after the show's set-up (the pictures, the soundtrack's open, a replay), so the
-// window is made with its inside already covering the primary screen and its frame beyond the
-// screen's edges: it never shows at another size first. Returns true then. X11 and the page:
-// false, and the window starts at the show's own place and size.
-bool fullScreenStartPlace(ScreenArea& place);

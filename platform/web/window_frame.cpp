@@ -15,8 +15,3 @@ FrameExtents windowFrame()
 {
     return {};
 }
-
-bool fullScreenStartPlace(ScreenArea&)
-{
-    return false;
-}

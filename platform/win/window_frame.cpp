@@ -27,13 +27,3 @@ FrameExtents windowFrame()
         return {};
     return {-rect.left, -rect.top, rect.right - 100, rect.bottom - 100};
 }
-
-bool fullScreenStartPlace(ScreenArea& place)
-{
-    const FrameExtents frame = windowFrame();
-    place.x = -frame.left;
-    place.y = -frame.top;
-    place.width = GetSystemMetrics(SM_CXSCREEN);
-    place.height = GetSystemMetrics(SM_CYSCREEN);
-    return place.width > 0 && place.height > 0;
-}

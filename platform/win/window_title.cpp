@@ -17,9 +17,10 @@ void keepProgramTitle()
     if (words.empty() || !window)
         return;
     DefWindowProcW(window, WM_SETTEXT, 0, LPARAM(words[0].c_str()));
-    // A look at the message queue, leaving it as it is: under Wine the new title reaches the X
-    // server only when the thread next looks at its messages, which GLUT's main loop does only
-    // after the show's set-up (seconds with an --at replay), the ANSI title showing meanwhile.
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    // A wait for messages that does not wait, leaving the queue as it is: under Wine the new
+    // title reaches the X server only when the thread next waits for its messages, which GLUT's
+    // main loop does only after the show's set-up (seconds with an --at replay), the ANSI title
+    // showing meanwhile. (A look with PeekMessage, which finds the new window's paint pending,
+    // does not wait.)
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }

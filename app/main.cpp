@@ -9,8 +9,10 @@
 #include "app/window.h"
 #include "platform/allocator.h"
 #include "platform/command_line.h"
+#include "platform/paths.h"
 #include "platform/window_class.h"
 #include "platform/window_frame.h"
+#include "platform/window_title.h"
 
 #include <GL/freeglut.h>
 #include <GL/glext.h> // GL_SAMPLES, where gl.h stops at OpenGL 1.1
@@ -32,17 +34,17 @@ bool applyCommandLine(int argc, char** argv, ShowOptions& options, int& status)
     const char* const name = program.c_str();
     std::string error;
     if (!parseShowOptions(commandLineArguments(argc, argv), options, error)) {
-        std::fprintf(stderr, "%s: %s\n%s", name, error.c_str(), showUsage(program).c_str());
+        tellStarter(stderr, program + ": " + error + "\n" + showUsage(program));
         status = usageStatus;
         return false;
     }
     if (options.help) {
-        std::fputs(showHelp(program).c_str(), stdout);
+        tellStarter(stdout, showHelp(program));
         status = 0;
         return false;
     }
     if (options.version) {
-        std::fputs(versionLine(program, installedName, SHOW_VERSION).c_str(), stdout);
+        tellStarter(stdout, versionLine(program, installedName, SHOW_VERSION));
         status = 0;
         return false;
     }
@@ -50,8 +52,8 @@ bool applyCommandLine(int argc, char** argv, ShowOptions& options, int& status)
     std::string passedOver;
     const std::string folder = locateDataFolder(requested, &passedOver);
     if (folder.empty() && !requested.empty()) {
-        std::fprintf(stderr, "%s: --data %s: no %s/ folder there\n%s", name, requested.c_str(), dataFolderName,
-                     showUsage(program).c_str());
+        tellStarter(stderr, program + ": --data " + requested + ": no " + dataFolderName + "/ folder there\n" +
+                                showUsage(program));
         status = usageStatus;
         return false;
     }
@@ -68,7 +70,7 @@ bool applyCommandLine(int argc, char** argv, ShowOptions& options, int& status)
         for (const std::string& name : missing)
             names += (names.empty() ? "" : ", ") + name;
         std::fprintf(stderr, "%s: missing from %s: %s (--data DIR reads the data from DIR/%s/)\n", name,
-                     dataFolder().c_str(), names.c_str(), dataFolderName);
+                     pathForPeople(dataFolder()).c_str(), names.c_str(), dataFolderName);
     }
     setFirstFrameTime(options.shared.atMs);
     return true;
@@ -124,6 +126,7 @@ int main(int argc, char** argv)
     static const std::string instance = commandName(argv[0], installedName);
     useWindowClass(instance.c_str(), installedName);
     glutCreateWindow(argv[0]);
+    keepProgramTitle();
     if (options.msaa > 0) {
         GLint samples = 0;
         if (multisampled)

@@ -71,6 +71,7 @@ struct Controls {
 
     bool shotAsked = false;  // s: the next frame is saved
     std::string shotsFolder; // "" for the working folder
+    std::string program = "iroiro"; // the name messages start with
     std::string shotNotice;  // the saved file's name, or why it was not saved, for the line
 
     PictureAspect aspect;
@@ -292,9 +293,19 @@ PictureAspect nextAspect(const PictureAspect& aspect)
     return next;
 }
 
-void setScreenshotFolder(const std::string& folder)
+void setScreenshotFolder(const std::string& folder, const std::string& program)
 {
     controls.shotsFolder = folder;
+    controls.program = program;
+}
+
+void screenshotOutOfSight(bool pressed)
+{
+    if (!pressed && !controls.shotAsked)
+        return;
+    controls.shotAsked = false;
+    std::fprintf(stderr, "%s: screenshot not saved: the window is out of sight\n", controls.program.c_str());
+    std::fflush(stderr);
 }
 
 int steppedVolume(Control control, int percent)
@@ -306,9 +317,11 @@ int steppedVolume(Control control, int percent)
 void initControls(bool fullScreen, int windowWidth, int windowHeight, bool loop, int volumePercent)
 {
     const std::string shotsFolder = controls.shotsFolder;
+    const std::string program = controls.program;
     const PictureAspect aspect = controls.aspect;
     controls = Controls{};
     controls.shotsFolder = shotsFolder;
+    controls.program = program;
     controls.aspect = aspect;
     controls.volumePercent = std::clamp(volumePercent, 0, 100);
     controls.fullScreen = fullScreen;
@@ -434,7 +447,7 @@ void takeScreenshotIfAsked(std::uint32_t frameShowTimeMs, int width, int height)
     controls.shotAsked = false;
     std::string message;
     if (!saveScreenshot(controls.shotsFolder, std::int32_t(frameShowTimeMs), width, height, message)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s: %s\n", controls.program.c_str(), printableText(message).c_str());
         std::fflush(stderr);
     }
     controls.shotNotice = message;

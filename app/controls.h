@@ -76,8 +76,14 @@ struct WindowChanges {
 // of full screen goes to), whether it starts again at the end, and the soundtrack's volume in %.
 void initControls(bool fullScreen, int windowWidth, int windowHeight, bool loop, int volumePercent = 100);
 
-// The folder screenshots go into ("" for the working folder: --shots DIR names another).
-void setScreenshotFolder(const std::string& folder);
+// The folder screenshots go into ("" for the working folder: --shots DIR names another), and the
+// program's name, which starts the line on standard error when one is not saved.
+void setScreenshotFolder(const std::string& folder, const std::string& program);
+
+// Out of sight (hidden or fully covered) nothing is drawn, so there is no frame on screen to save:
+// s pressed then (`pressed`), or one pressed before and not yet taken when the window went out of
+// sight, is not saved, and standard error says so. Without either, nothing happens.
+void screenshotOutOfSight(bool pressed);
 
 // The picture's aspect: --aspect's at the start (stretch unless given), then as a cycles it.
 void setPictureAspect(const PictureAspect& aspect);

@@ -835,7 +835,7 @@ TEST_F(CaptureDependability, LimitsOfTheProcessAreSaidInOneLineBeforeAnythingRun
          "little room"},
         {"a size the renderer had no memory for: \"the framebuffer object is incomplete (status 0x8CD6)\"",
          "ulimit -v 2000000", "frame x.png --at 5 --size 16384x16384" + data, true,
-         "is too large for this renderer: largest is "},
+         "KiB; raise the limit or lift it (ulimit -v unlimited), or give --size "},
     };
     int index = 0;
     for (const LimitCase& c : cases) {

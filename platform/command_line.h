@@ -22,6 +22,9 @@ void useParentConsole();
 // stream leads nowhere (started from its icon or a shortcut), the same text is shown in a
 // message box instead, and this returns once it is dismissed.
 void tellStarter(std::FILE* stream, const std::string& text);
+// Whether tellStarter shows a box for `stream` (a Windows show started from its icon) rather
+// than writing to it.
+bool tellsStarterInBox(std::FILE* stream);
 
 // The platform's words in the help (the program's name is the one it was started as).
 struct HelpWords {

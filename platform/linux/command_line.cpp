@@ -14,6 +14,11 @@ void tellStarter(std::FILE* stream, const std::string& text)
     std::fputs(text.c_str(), stream);
 }
 
+bool tellsStarterInBox(std::FILE*)
+{
+    return false;
+}
+
 const HelpWords& helpWords()
 {
     static const HelpWords words{

@@ -16,6 +16,11 @@ void tellStarter(std::FILE* stream, const std::string& text)
     std::fputs(text.c_str(), stream);
 }
 
+bool tellsStarterInBox(std::FILE*)
+{
+    return false;
+}
+
 const HelpWords& helpWords()
 {
     static const HelpWords words = {"  --help       this help", "  --data DIR   read the data from DIR/iroiro/\n", "",

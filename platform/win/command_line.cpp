@@ -73,6 +73,11 @@ void tellStarter(std::FILE* stream, const std::string& text)
                 MB_OK | (stream == stdout ? MB_ICONINFORMATION : MB_ICONERROR));
 }
 
+bool tellsStarterInBox(std::FILE* stream)
+{
+    return !(stream == stdout ? outputSeen : errorSeen);
+}
+
 const HelpWords& helpWords()
 {
     static const HelpWords words{

@@ -192,7 +192,8 @@ struct WaitingDraws {
     enum class Kind { none, triangles, instances } kind = Kind::none;
     DrawState state{};
     Matrix modelview = identity;      // triangles
-    std::vector<Vertex> vertices;     // triangles
+    std::vector<Vertex> vertices;     // triangles: each primitive's vertices once
+    std::vector<std::uint32_t> indices; // triangles: their corners in `vertices`, in GL's order
     GLuint list = 0;                  // instances: the list called, and the current values its
     float normal[3] = {0, 0, 1};      // triangles take where they set none
     float color[4] = {1, 1, 1, 1};
@@ -218,6 +219,11 @@ extern WaitingDraws waiting;
 void flushDraws();
 // A primitive drawn now, or batched with the triangles waiting.
 void drawNow(GLenum mode, const std::vector<Vertex>& v);
+// The index buffer's contents as last sent (bound with the vertex array object).
+extern std::vector<std::uint32_t> sentIndices;
+// The corners of the triangles GL draws for a polygon primitive of `n` vertices, as indices from
+// `base`, in its vertex order.
+void triangleCorners(GLenum mode, std::size_t n, std::uint32_t base, std::vector<std::uint32_t>& out);
 // The triangles GL draws for a polygon primitive, in its vertex order (so its faces keep their
 // orientation). Line primitives give none.
 void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>& out);
@@ -233,7 +239,7 @@ extern bool listSetNormal, listSetColor, listSetTexCoord;
 void recordPrimitive(GLenum mode, const std::vector<Vertex>& v);
 
 // The shader program and its inputs (gl_program.cpp)
-extern GLuint streamBuffer, instanceBuffer;
+extern GLuint streamBuffer, instanceBuffer, indexBuffer;
 // Where the program's uniforms are.
 struct Uniforms {
     GLuint program;

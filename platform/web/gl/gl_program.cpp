@@ -13,7 +13,7 @@
 
 namespace compat {
 
-GLuint streamBuffer = 0, instanceBuffer = 0;
+GLuint streamBuffer = 0, instanceBuffer = 0, indexBuffer = 0;
 Uniforms u;
 
 namespace {
@@ -384,6 +384,9 @@ bool buildProgram()
     glBindVertexArray(vertexArrayObject);
     glGenBuffers(1, &streamBuffer);
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer); // the vertex array object's, for good
+    sentIndices.clear();
     for (GLuint i = aModelview0; i < attributeCount; ++i)
         glVertexAttribDivisor(i, 1);
     return true;

@@ -62,8 +62,10 @@ WRAPPERS = """
 """
 SHOW_END_S = 114.8
 STARTING_S = 4.0
-PAGE_VARIANTS = [("page", "false", "false"), ("page, WebGL timed", "true", "false"),
-                 ("page, draws dropped", "false", "true")]
+# Name, short name for --variants, WebGL timed, draws dropped, the address's further options.
+PAGE_VARIANTS = [("page", "page", "false", "false", ""), ("page, WebGL timed", "timed", "true", "false", ""),
+                 ("page, draws dropped", "dropped", "false", "true", ""),
+                 ("page, general program", "general", "false", "false", "&shaders=general")]
 
 
 def desktop(build, at, size, warm_up, seconds):
@@ -82,12 +84,12 @@ def desktop(build, at, size, warm_up, seconds):
     return frames / span, process / frames, main / frames
 
 
-def page(session, at, timed, dropped, warm_up, seconds):
+def page(session, at, timed, dropped, query, warm_up, seconds):
     """(frames per second, main thread ms per frame, of it inside WebGL's calls, WebGL calls per frame)."""
     p = session.page
     script = p.send("Page.addScriptToEvaluateOnNewDocument", source=WRAPPERS % (timed, dropped))
     try:
-        if session.open(f"?at={at}&window") != "first-frame":
+        if session.open(f"?at={at}&window{query}") != "first-frame":
             raise RuntimeError(f"the page at {at} s did not open on its first frame")
         p.evaluate("document.getElementById('play').click()", gesture=True)
         p.wait_for("Module._pageCount(0) >= 2", 120)
@@ -120,6 +122,9 @@ def main():
     parser.add_argument("--warm-up", type=float, default=3.0)
     parser.add_argument("--seconds", type=float, default=8.0)
     parser.add_argument("--scenes", default="1,2,3,4,5")
+    parser.add_argument("--variants", default="page,timed,dropped,general",
+                        help="the page's runs: page, timed (WebGL's calls timed), dropped (draws dropped), "
+                             "general (every draw with the general program, ?shaders=general)")
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         print("web_llvmpipe: needs an X server (scripts/lib.sh's withDisplay)", file=sys.stderr)
@@ -149,24 +154,28 @@ def main():
                         figures.setdefault((scene, "desktop"), []).append(
                             desktop(options.build, at, options.size, options.warm_up, options.seconds))
                     else:
-                        for name, timed, dropped in PAGE_VARIANTS:
-                            figures.setdefault((scene, name), []).append(
-                                page(session, at, timed, dropped, options.warm_up, options.seconds))
+                        for name, short, timed, dropped, query in PAGE_VARIANTS:
+                            if short in options.variants.split(",") or name == "page":
+                                figures.setdefault((scene, name), []).append(
+                                    page(session, at, timed, dropped, query, options.warm_up, options.seconds))
                 loads.append(os.getloadavg()[0])
                 print(f"run {run + 1}, scene {scene}: done (load {loads[-1]:.2f})", file=sys.stderr, flush=True)
     print(f"\nAt {options.size}, {options.runs} alternating runs, each figure the range over them; "
           f"{options.seconds:g} s measured after {options.warm_up:g} s of play")
     print(f"{'scene':>5} {'desktop fps':>12} {'page fps':>10} {'page/min(desk,60)':>18} {'desk cpu ms':>12} "
           f"{'desk main ms':>13} {'page main ms':>13} {'in WebGL ms':>12} {'WebGL calls':>12} "
-          f"{'fps, draws dropped':>19} {'main ms, dropped':>17}")
+          f"{'fps, draws dropped':>19} {'main ms, dropped':>17} {'fps, general':>13} {'general/min(desk,60)':>21}")
     for scene, _ in scenes:
         d, p = figures[(scene, "desktop")], figures[(scene, "page")]
-        t, x = figures[(scene, "page, WebGL timed")], figures[(scene, "page, draws dropped")]
+        none = [(float("nan"),) * 4]
+        t, x = figures.get((scene, "page, WebGL timed"), none), figures.get((scene, "page, draws dropped"), none)
+        g = figures.get((scene, "page, general program"), none)
         ratio = [pf / min(df, 60.0) for (df, _, _), (pf, *_) in zip(d, p)]
+        general = [gf / min(df, 60.0) for (df, _, _), (gf, *_) in zip(d, g)]
         print(f"{scene:>5} {span([v[0] for v in d]):>12} {span([v[0] for v in p]):>10} {span(ratio, 2):>18} "
               f"{span([v[1] for v in d], 2):>12} {span([v[2] for v in d], 2):>13} {span([v[1] for v in p], 2):>13} "
               f"{span([v[2] for v in t], 2):>12} {span([v[3] for v in t], 0):>12} {span([v[0] for v in x]):>19} "
-              f"{span([v[1] for v in x], 2):>17}")
+              f"{span([v[1] for v in x], 2):>17} {span([v[0] for v in g]):>13} {span(general, 2):>21}")
     print(f"load average: {' '.join(f'{v:.2f}' for v in os.getloadavg())} (after each scene: "
           f"{min(loads):.2f}-{max(loads):.2f})")
     return 0

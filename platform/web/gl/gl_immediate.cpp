@@ -5,6 +5,7 @@
 namespace compat {
 
 WaitingDraws waiting;
+std::vector<std::uint32_t> sentIndices;
 
 namespace {
 
@@ -46,13 +47,12 @@ void vertex(double x, double y, double z, double w)
 
 } // namespace
 
-void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>& out)
+void triangleCorners(GLenum mode, std::size_t n, std::uint32_t base, std::vector<std::uint32_t>& out)
 {
-    const std::size_t n = v.size();
     auto tri = [&](std::size_t a, std::size_t b, std::size_t c) {
-        out.push_back(v[a]);
-        out.push_back(v[b]);
-        out.push_back(v[c]);
+        out.push_back(base + std::uint32_t(a));
+        out.push_back(base + std::uint32_t(b));
+        out.push_back(base + std::uint32_t(c));
     };
     switch (mode) {
     case GL_TRIANGLES:
@@ -85,6 +85,14 @@ void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>&
     }
 }
 
+void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>& out)
+{
+    std::vector<std::uint32_t> corners;
+    triangleCorners(mode, v.size(), 0, corners);
+    for (const std::uint32_t i : corners)
+        out.push_back(v[i]);
+}
+
 void flushDraws()
 {
     WaitingDraws& w = waiting;
@@ -93,9 +101,17 @@ void flushDraws()
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.vertices.size() * sizeof(Vertex)), w.vertices.data(),
                      GL_STREAM_DRAW);
         counts.bufferUploads++;
+        // The corners' order is sent only when it is not the one the index buffer holds (a
+        // surface drawn again each frame with new positions keeps its strips).
+        if (w.indices != sentIndices) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(w.indices.size() * sizeof(std::uint32_t)),
+                         w.indices.data(), GL_STREAM_DRAW);
+            counts.bufferUploads++;
+            sentIndices = w.indices;
+        }
         uploadState(w.state, &w.modelview);
         triangleAttributes(streamBuffer);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(w.vertices.size()));
+        glDrawElements(GL_TRIANGLES, GLsizei(w.indices.size()), GL_UNSIGNED_INT, nullptr);
         counts.drawCalls++;
     } else if (w.kind == WaitingDraws::Kind::instances && !w.instances.empty()) {
         const auto found = lists.find(w.list);
@@ -112,6 +128,7 @@ void flushDraws()
     }
     w.kind = WaitingDraws::Kind::none;
     w.vertices.clear();
+    w.indices.clear();
     w.instances.clear();
 }
 
@@ -129,7 +146,10 @@ void drawNow(GLenum mode, const std::vector<Vertex>& v)
         waiting.state = d;
         waiting.modelview = mv;
     }
-    triangulate(mode, v, waiting.vertices);
+    const std::size_t before = waiting.indices.size();
+    triangleCorners(mode, v.size(), std::uint32_t(waiting.vertices.size()), waiting.indices);
+    if (waiting.indices.size() != before)
+        waiting.vertices.insert(waiting.vertices.end(), v.begin(), v.end());
     if (waiting.vertices.size() >= maxWaitingVertices)
         flushDraws();
 }

@@ -1,8 +1,8 @@
 // The parts of the page's GL 1.x layer (platform/web/gl/gl_*.cpp) and what they share: the state
 // GL 1.x keeps (matrix stacks, current values, lights, materials, texture generation, enables,
-// the attribute stack), held here, and every primitive drawn by one shader pair that carries out
-// GL 1.x's vertex pipeline (transform, per-vertex lighting, texture coordinate generation) and its
-// fragment steps (texture modulation, line stipple). Quads, quad strips and polygons become
+// the attribute stack), held here, and every primitive drawn by a shader pair (one program for
+// each combination of the switches in use) that carries out GL 1.x's vertex pipeline (transform,
+// per-vertex lighting, texture coordinate generation) and its fragment steps (texture modulation, line stipple). Quads, quad strips and polygons become
 // triangles in GL's vertex order; lines of any width become the parallelograms GL rasterises for
 // them. Each file of the layer includes this first.
 //
@@ -14,7 +14,7 @@
 //   gl_matrices.cpp      the matrix stacks, the raster position
 //   gl_immediate.cpp     glBegin/glEnd, client arrays, current values, batching of triangles
 //   gl_display_lists.cpp lists recorded once and drawn as instances
-//   gl_program.cpp       the shader pair, its inputs
+//   gl_program.cpp       the shader pair, its programs by state, its inputs
 //   gl_lighting.cpp      lights, materials, texture generation: the values the shaders read
 //   gl_textures.cpp      texture objects, the pixel store, reading the frame
 //   gl_lines.cpp         lines as parallelograms, their stipple
@@ -174,6 +174,7 @@ struct DrawState {
     float eyePlaneS[4], eyePlaneT[4], viewport[4], lineWidth;
     std::int32_t texturing, stipple, stipplePattern;
     float stippleFactor;
+    std::int32_t lines;
 };
 static_assert(sizeof(DrawState) % 4 == 0 && std::is_trivially_copyable_v<DrawState>, "compared as bytes");
 
@@ -191,7 +192,8 @@ struct WaitingDraws {
     enum class Kind { none, triangles, instances } kind = Kind::none;
     DrawState state{};
     Matrix modelview = identity;      // triangles
-    std::vector<Vertex> vertices;     // triangles
+    std::vector<Vertex> vertices;     // triangles: each primitive's vertices once
+    std::vector<std::uint32_t> indices; // triangles: their corners in `vertices`, in GL's order
     GLuint list = 0;                  // instances: the list called, and the current values its
     float normal[3] = {0, 0, 1};      // triangles take where they set none
     float color[4] = {1, 1, 1, 1};
@@ -217,6 +219,11 @@ extern WaitingDraws waiting;
 void flushDraws();
 // A primitive drawn now, or batched with the triangles waiting.
 void drawNow(GLenum mode, const std::vector<Vertex>& v);
+// The index buffer's contents as last sent (bound with the vertex array object).
+extern std::vector<std::uint32_t> sentIndices;
+// The corners of the triangles GL draws for a polygon primitive of `n` vertices, as indices from
+// `base`, in its vertex order.
+void triangleCorners(GLenum mode, std::size_t n, std::uint32_t base, std::vector<std::uint32_t>& out);
 // The triangles GL draws for a polygon primitive, in its vertex order (so its faces keep their
 // orientation). Line primitives give none.
 void triangulate(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>& out);
@@ -232,9 +239,10 @@ extern bool listSetNormal, listSetColor, listSetTexCoord;
 void recordPrimitive(GLenum mode, const std::vector<Vertex>& v);
 
 // The shader program and its inputs (gl_program.cpp)
-extern GLuint streamBuffer, instanceBuffer;
+extern GLuint streamBuffer, instanceBuffer, indexBuffer;
 // Where the program's uniforms are.
 struct Uniforms {
+    GLuint program;
     GLint instanced, modelview, projection, normalMatrix, lighting, normalize, colorMaterial, sceneAmbient;
     GLint lightOn, lightAmbient, lightDiffuse, lightSpecular, lightPosition, lightSpotDirection, lightSpot,
         lightAttenuation;
@@ -243,8 +251,13 @@ struct Uniforms {
     GLint texturing, texture, stipple, stipplePattern, stippleFactor;
 };
 extern Uniforms u;
-// Builds the program in the current context; false when WebGL refuses it.
+// Builds the general program in the current context; false when WebGL refuses it. The draws
+// use programs made for the state in use (useProgramFor), or with "?shaders=general" in the
+// page's address, the general one alone.
 bool buildProgram();
+// Makes the program for `d` current, made when first needed: every switch of the state a
+// constant, the lighting unrolled to the lights enabled. `u` is then where its uniforms are.
+void useProgramFor(const DrawState& d, bool instanced);
 // The vertex arrays of triangles, of line parallelograms, of instances' matrices.
 void triangleAttributes(GLuint buffer);
 void lineAttributes(GLuint buffer);

@@ -6,12 +6,15 @@ namespace compat {
 
 namespace {
 
-// The values last sent to each uniform of the program: a value already there is not sent again.
-std::map<GLint, std::vector<unsigned char>> sentUniforms;
+// The values last sent to each uniform of each program: a value already there is not sent again.
+std::map<std::pair<GLuint, GLint>, std::vector<unsigned char>> sentUniforms;
 
+// Whether the current program reads the uniform at `location` and has not `data` in it yet.
 bool unsent(GLint location, const void* data, std::size_t bytes)
 {
-    std::vector<unsigned char>& sent = sentUniforms[location];
+    if (location < 0)
+        return false;
+    std::vector<unsigned char>& sent = sentUniforms[{u.program, location}];
     if (sent.size() == bytes && std::memcmp(sent.data(), data, bytes) == 0)
         return false;
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -120,11 +123,13 @@ DrawState currentDrawState(bool lines)
     d.stipple = lines && state.lineStipple;
     d.stipplePattern = std::int32_t(state.stipplePattern);
     d.stippleFactor = float(state.stippleFactor);
+    d.lines = lines;
     return d;
 }
 
 void uploadState(const DrawState& d, const Matrix* modelviewMatrix)
 {
+    useProgramFor(d, modelviewMatrix == nullptr);
     uniformInt(u.instanced, modelviewMatrix == nullptr);
     if (modelviewMatrix) {
         uploadMatrix(u.modelview, *modelviewMatrix);

@@ -1,18 +1,26 @@
-// The layer's one shader pair, which carries out GL 1.x's vertex pipeline (transform, per-vertex
+// The layer's shader pair, which carries out GL 1.x's vertex pipeline (transform, per-vertex
 // lighting, texture coordinate generation) and its fragment steps (texture modulation, line
-// stipple), and the vertex arrays it reads.
+// stipple), and the vertex arrays it reads. Its source is made into one program for each
+// combination of switches in use (lighting and which lights, texturing, texture generation,
+// stipple...), each switch a constant and the lighting unrolled to the lights enabled, so that a
+// draw's shaders are only as long as its state; made when first needed and kept. The general
+// program, which tests every switch as it runs, is the one drawing with "?shaders=general".
 #include "platform/web/gl/gl_layer.h"
+
+#include <emscripten.h>
+
+#include <string>
 
 namespace compat {
 
-GLuint streamBuffer = 0, instanceBuffer = 0;
+GLuint streamBuffer = 0, instanceBuffer = 0, indexBuffer = 0;
 Uniforms u;
 
 namespace {
 
-GLuint program = 0, vertexArrayObject = 0;
+GLuint vertexArrayObject = 0;
 
-const char* vertexShaderSource = R"(#version 300 es
+const char* vertexShaderSource = R"(
 precision highp float;
 in vec4 aPosition;
 in vec3 aNormal;
@@ -65,68 +73,70 @@ vec2 toWindow(vec4 clip)
     return (clip.xy / clip.w * 0.5 + 0.5) * uViewport.zw + uViewport.xy;
 }
 
+// Light i's part of a vertex's colour.
+vec3 lit(int i, vec3 n, vec4 eye, vec4 ambient, vec4 diffuse, bool positional, bool spotlight)
+{
+    vec4 p = uLightPosition[i];
+    vec3 vp;
+    float attenuation = 1.0;
+    if (positional) {
+        vp = p.xyz / p.w - eye.xyz / eye.w;
+        float d = length(vp);
+        attenuation = 1.0 / (uLightAttenuation[i].x + uLightAttenuation[i].y * d +
+                             uLightAttenuation[i].z * d * d);
+        vp = normalize(vp);
+    } else {
+        vp = normalize(p.xyz);
+    }
+    float spot = 1.0;
+    if (spotlight) {
+        float cosAngle = dot(-vp, normalize(uLightSpotDirection[i]));
+        spot = cosAngle >= cos(radians(uLightSpot[i].y)) ? pow(max(cosAngle, 0.0), uLightSpot[i].x) : 0.0;
+    }
+    float nDotVp = max(dot(n, vp), 0.0);
+    vec3 h = normalize(vp + vec3(0.0, 0.0, 1.0));
+    float nDotH = max(dot(n, h), 0.0);
+    float f = nDotVp != 0.0 ? 1.0 : 0.0;
+    float highlight = uMaterialShininess == 0.0 ? 1.0 : pow(nDotH, uMaterialShininess);
+    return attenuation * spot *
+           (ambient.rgb * uLightAmbient[i].rgb + nDotVp * diffuse.rgb * uLightDiffuse[i].rgb +
+            f * highlight * uMaterialSpecular.rgb * uLightSpecular[i].rgb);
+}
+
 void main()
 {
-    mat4 modelview = uInstanced ? mat4(aModelview0, aModelview1, aModelview2, aModelview3) : uModelview;
-    mat3 normalMatrix = uInstanced ? mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) : uNormalMatrix;
+    mat4 modelview = INSTANCED ? mat4(aModelview0, aModelview1, aModelview2, aModelview3) : uModelview;
+    mat3 normalMatrix = INSTANCED ? mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) : uNormalMatrix;
     vec4 eye = modelview * aPosition;
     vec3 n = normalMatrix * aNormal;
-    if (uNormalize)
+    if (NORMALIZE)
         n = normalize(n);
 
-    if (uLighting) {
-        vec4 ambient = uColorMaterial ? aColor : uMaterialAmbient;
-        vec4 diffuse = uColorMaterial ? aColor : uMaterialDiffuse;
+    if (LIGHTING) {
+        vec4 ambient = COLOR_MATERIAL ? aColor : uMaterialAmbient;
+        vec4 diffuse = COLOR_MATERIAL ? aColor : uMaterialDiffuse;
         vec3 c = uMaterialEmission.rgb + ambient.rgb * uSceneAmbient.rgb;
-        for (int i = 0; i < 8; ++i) {
-            if (!uLightOn[i])
-                continue;
-            vec4 p = uLightPosition[i];
-            vec3 vp;
-            float attenuation = 1.0;
-            if (p.w != 0.0) {
-                vp = p.xyz / p.w - eye.xyz / eye.w;
-                float d = length(vp);
-                attenuation = 1.0 / (uLightAttenuation[i].x + uLightAttenuation[i].y * d +
-                                     uLightAttenuation[i].z * d * d);
-                vp = normalize(vp);
-            } else {
-                vp = normalize(p.xyz);
-            }
-            float spot = 1.0;
-            if (uLightSpot[i].y != 180.0) {
-                float cosAngle = dot(-vp, normalize(uLightSpotDirection[i]));
-                spot = cosAngle >= cos(radians(uLightSpot[i].y)) ? pow(max(cosAngle, 0.0), uLightSpot[i].x) : 0.0;
-            }
-            float nDotVp = max(dot(n, vp), 0.0);
-            vec3 h = normalize(vp + vec3(0.0, 0.0, 1.0));
-            float nDotH = max(dot(n, h), 0.0);
-            float f = nDotVp != 0.0 ? 1.0 : 0.0;
-            float highlight = uMaterialShininess == 0.0 ? 1.0 : pow(nDotH, uMaterialShininess);
-            c += attenuation * spot *
-                 (ambient.rgb * uLightAmbient[i].rgb + nDotVp * diffuse.rgb * uLightDiffuse[i].rgb +
-                  f * highlight * uMaterialSpecular.rgb * uLightSpecular[i].rgb);
-        }
+        LIGHTS
         vColor = clamp(vec4(c, diffuse.a), 0.0, 1.0);
     } else {
         vColor = clamp(aColor, 0.0, 1.0);
     }
 
     vec4 t = aTexCoord;
-    if (uGenS != 0 || uGenT != 0) {
+    if (GEN_S != 0 || GEN_T != 0) {
         vec3 u = normalize(eye.xyz);
         vec3 r = u - 2.0 * n * dot(n, u);
         float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
-        if (uGenS == 1) t.s = dot(uEyePlaneS, eye);
-        else if (uGenS == 2) t.s = r.x / m + 0.5;
-        if (uGenT == 1) t.t = dot(uEyePlaneT, eye);
-        else if (uGenT == 2) t.t = r.y / m + 0.5;
+        if (GEN_S == 1) t.s = dot(uEyePlaneS, eye);
+        else if (GEN_S == 2) t.s = r.x / m + 0.5;
+        if (GEN_T == 1) t.t = dot(uEyePlaneT, eye);
+        else if (GEN_T == 2) t.t = r.y / m + 0.5;
     }
     vTexCoord = t;
 
     vec4 clip = uProjection * eye;
     vLine = vec4(0.0, 0.0, -1.0, 0.0);
-    if (aLine.y != 0.0) {
+    if (LINES) {
         vec4 otherClip = uProjection * (modelview * aOther);
         vec2 here = toWindow(clip);
         vec2 there = toWindow(otherClip);
@@ -141,7 +151,7 @@ void main()
 }
 )";
 
-const char* fragmentShaderSource = R"(#version 300 es
+const char* fragmentShaderSource = R"(
 precision highp float;
 precision highp int;
 in vec4 vColor;
@@ -156,14 +166,14 @@ out vec4 fragColor;
 
 void main()
 {
-    if (uStipple && vLine.z >= 0.0) {
+    if (STIPPLE && vLine.z >= 0.0) {
         float along = vLine.z == 1.0 ? abs(gl_FragCoord.y - vLine.y) : abs(gl_FragCoord.x - vLine.x);
         int bit = int(floor((vLine.w + floor(along)) / uStippleFactor)) % 16;
         if (((uStipplePattern >> bit) & 1) == 0)
             discard;
     }
     vec4 c = vColor;
-    if (uTexturing) {
+    if (TEXTURING) {
         vec4 texel = texture(uTexture, vTexCoord.st / vTexCoord.q);
         c.rgb *= texel.rgb; // GL_MODULATE with an RGB texture: the alpha is the fragment's
     }
@@ -171,22 +181,82 @@ void main()
 }
 )";
 
-GLuint compile(GLenum type, const char* source)
+// What a program is made for: the switches of the state it draws with, each a bit.
+enum KeyBit : std::uint64_t {
+    keyInstanced = 1u << 0, keyLines = 1u << 1, keyLighting = 1u << 2, keyNormalize = 1u << 3,
+    keyColorMaterial = 1u << 4, keyTexturing = 1u << 5, keyStipple = 1u << 6,
+    keyGenS = 7, keyGenT = 9,       // shifts of two bits each: 0 off, 1 eye linear, 2 sphere map
+    keyLightOn = 16, keyPositional = 24, keySpotlight = 32, // shifts of a bit a light
+};
+// The one program that tests every switch as it runs.
+constexpr std::uint64_t generalKey = std::uint64_t(1) << 63;
+
+// The definitions that make the shaders' source the general program, or one made for a key:
+// every switch a constant and the lighting a line for each light enabled.
+std::string definitions(std::uint64_t key, bool vertex)
+{
+    std::string s = "#version 300 es\n";
+    const auto define = [&s](const char* name, const std::string& value) {
+        s += std::string("#define ") + name + " " + value + "\n";
+    };
+    if (key == generalKey) {
+        define("INSTANCED", "uInstanced");
+        define("LIGHTING", "uLighting");
+        define("NORMALIZE", "uNormalize");
+        define("COLOR_MATERIAL", "uColorMaterial");
+        define("LIGHTS", "for (int i = 0; i < 8; ++i) if (uLightOn[i]) c += lit(i, n, eye, ambient, diffuse, "
+                         "uLightPosition[i].w != 0.0, uLightSpot[i].y != 180.0);");
+        define("GEN_S", "uGenS");
+        define("GEN_T", "uGenT");
+        define("LINES", "(aLine.y != 0.0)");
+        define("STIPPLE", "uStipple");
+        define("TEXTURING", "uTexturing");
+        return s;
+    }
+    const auto flag = [key](std::uint64_t bit) { return std::string((key & bit) != 0 ? "true" : "false"); };
+    if (vertex) {
+        define("INSTANCED", flag(keyInstanced));
+        define("LIGHTING", flag(keyLighting));
+        define("NORMALIZE", flag(keyNormalize));
+        define("COLOR_MATERIAL", flag(keyColorMaterial));
+        std::string lights;
+        for (int i = 0; i < 8; ++i) {
+            if ((key >> (keyLightOn + i) & 1) == 0)
+                continue;
+            lights += "c += lit(" + std::to_string(i) + ", n, eye, ambient, diffuse, " +
+                      ((key >> (keyPositional + i) & 1) != 0 ? "true" : "false") + ", " +
+                      ((key >> (keySpotlight + i) & 1) != 0 ? "true" : "false") + "); ";
+        }
+        define("LIGHTS", lights);
+        define("GEN_S", std::to_string(key >> keyGenS & 3));
+        define("GEN_T", std::to_string(key >> keyGenT & 3));
+        define("LINES", flag(keyLines));
+    } else {
+        define("STIPPLE", flag(keyStipple));
+        define("TEXTURING", flag(keyTexturing));
+    }
+    return s;
+}
+
+GLuint compile(GLenum type, const std::string& head, const char* body)
 {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {head.c_str(), body};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     return shader;
 }
 
-} // namespace
+// Each program made so far, by key, with where its uniforms are.
+std::map<std::uint64_t, Uniforms> programs;
+bool generalOnly = false;
 
-bool buildProgram()
+// The program for `key`, made and linked now if not yet; false when WebGL refuses it.
+bool makeProgram(std::uint64_t key, Uniforms& made)
 {
-    forgetSentUniforms();
-    program = glCreateProgram();
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource);
+    const GLuint program = glCreateProgram();
+    const GLuint vs = compile(GL_VERTEX_SHADER, definitions(key, true), vertexShaderSource);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, definitions(key, false), fragmentShaderSource);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     const char* names[] = {"aPosition",   "aNormal",        "aColor",         "aTexCoord",     "aOther",
@@ -196,50 +266,127 @@ bool buildProgram()
     for (GLuint i = 0; i < attributeCount; ++i)
         glBindAttribLocation(program, i, names[i]);
     glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
+    if (!linked) {
+        glDeleteProgram(program);
         return false;
+    }
     glUseProgram(program);
-    const auto at = [](const char* name) { return glGetUniformLocation(program, name); };
-    u.instanced = at("uInstanced");
-    u.modelview = at("uModelview");
-    u.projection = at("uProjection");
-    u.normalMatrix = at("uNormalMatrix");
-    u.lighting = at("uLighting");
-    u.normalize = at("uNormalize");
-    u.colorMaterial = at("uColorMaterial");
-    u.sceneAmbient = at("uSceneAmbient");
-    u.lightOn = at("uLightOn");
-    u.lightAmbient = at("uLightAmbient");
-    u.lightDiffuse = at("uLightDiffuse");
-    u.lightSpecular = at("uLightSpecular");
-    u.lightPosition = at("uLightPosition");
-    u.lightSpotDirection = at("uLightSpotDirection");
-    u.lightSpot = at("uLightSpot");
-    u.lightAttenuation = at("uLightAttenuation");
-    u.materialAmbient = at("uMaterialAmbient");
-    u.materialDiffuse = at("uMaterialDiffuse");
-    u.materialSpecular = at("uMaterialSpecular");
-    u.materialEmission = at("uMaterialEmission");
-    u.materialShininess = at("uMaterialShininess");
-    u.genS = at("uGenS");
-    u.genT = at("uGenT");
-    u.eyePlaneS = at("uEyePlaneS");
-    u.eyePlaneT = at("uEyePlaneT");
-    u.viewport = at("uViewport");
-    u.lineWidth = at("uLineWidth");
-    u.texturing = at("uTexturing");
-    u.texture = at("uTexture");
-    u.stipple = at("uStipple");
-    u.stipplePattern = at("uStipplePattern");
-    u.stippleFactor = at("uStippleFactor");
-    glUniform1i(u.texture, 0);
+    const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    Uniforms v{};
+    v.program = program;
+    v.instanced = at("uInstanced");
+    v.modelview = at("uModelview");
+    v.projection = at("uProjection");
+    v.normalMatrix = at("uNormalMatrix");
+    v.lighting = at("uLighting");
+    v.normalize = at("uNormalize");
+    v.colorMaterial = at("uColorMaterial");
+    v.sceneAmbient = at("uSceneAmbient");
+    v.lightOn = at("uLightOn");
+    v.lightAmbient = at("uLightAmbient");
+    v.lightDiffuse = at("uLightDiffuse");
+    v.lightSpecular = at("uLightSpecular");
+    v.lightPosition = at("uLightPosition");
+    v.lightSpotDirection = at("uLightSpotDirection");
+    v.lightSpot = at("uLightSpot");
+    v.lightAttenuation = at("uLightAttenuation");
+    v.materialAmbient = at("uMaterialAmbient");
+    v.materialDiffuse = at("uMaterialDiffuse");
+    v.materialSpecular = at("uMaterialSpecular");
+    v.materialEmission = at("uMaterialEmission");
+    v.materialShininess = at("uMaterialShininess");
+    v.genS = at("uGenS");
+    v.genT = at("uGenT");
+    v.eyePlaneS = at("uEyePlaneS");
+    v.eyePlaneT = at("uEyePlaneT");
+    v.viewport = at("uViewport");
+    v.lineWidth = at("uLineWidth");
+    v.texturing = at("uTexturing");
+    v.texture = at("uTexture");
+    v.stipple = at("uStipple");
+    v.stipplePattern = at("uStipplePattern");
+    v.stippleFactor = at("uStippleFactor");
+    if (v.texture >= 0)
+        glUniform1i(v.texture, 0);
+    made = v;
+    return true;
+}
+
+std::uint64_t keyOf(const DrawState& d, bool instanced)
+{
+    if (generalOnly)
+        return generalKey;
+    std::uint64_t key = 0;
+    const auto set = [&key](bool on, std::uint64_t bit) {
+        if (on)
+            key |= bit;
+    };
+    set(instanced, keyInstanced);
+    set(d.lines != 0, keyLines);
+    set(d.normalize != 0, keyNormalize);
+    set(d.texturing != 0, keyTexturing);
+    set(d.stipple != 0, keyStipple);
+    key |= std::uint64_t(d.genS & 3) << keyGenS | std::uint64_t(d.genT & 3) << keyGenT;
+    if (d.lighting) {
+        key |= keyLighting;
+        set(d.colorMaterial != 0, keyColorMaterial);
+        for (int i = 0; i < 8; ++i) {
+            if (!d.lightOn[i])
+                continue;
+            key |= std::uint64_t(1) << (keyLightOn + i);
+            if (d.position[4 * i + 3] != 0)
+                key |= std::uint64_t(1) << (keyPositional + i);
+            if (d.spot[2 * i + 1] != 180)
+                key |= std::uint64_t(1) << (keySpotlight + i);
+        }
+    }
+    return key;
+}
+
+} // namespace
+
+void useProgramFor(const DrawState& d, bool instanced)
+{
+    const std::uint64_t key = keyOf(d, instanced);
+    auto found = programs.find(key);
+    if (found == programs.end()) {
+        Uniforms made{};
+        // A program WebGL refuses: the general one draws instead.
+        if (!makeProgram(key, made))
+            made = programs.at(generalKey);
+        found = programs.emplace(key, made).first;
+    }
+    if (found->second.program != u.program) {
+        glUseProgram(found->second.program);
+        counts.stateUploads++;
+    }
+    u = found->second;
+}
+
+bool buildProgram()
+{
+    forgetSentUniforms();
+    // ?shaders=general: every draw with the one program that tests each switch as it runs, to
+    // compare with the programs made for the state in use.
+    generalOnly = EM_ASM_INT({ return new URLSearchParams(location.search).get('shaders') == 'general' ? 1 : 0; }) != 0;
+    programs.clear();
+    Uniforms general{};
+    if (!makeProgram(generalKey, general))
+        return false;
+    programs.emplace(generalKey, general);
+    u = general;
 
     glGenVertexArrays(1, &vertexArrayObject);
     glBindVertexArray(vertexArrayObject);
     glGenBuffers(1, &streamBuffer);
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer); // the vertex array object's, for good
+    sentIndices.clear();
     for (GLuint i = aModelview0; i < attributeCount; ++i)
         glVertexAttribDivisor(i, 1);
     return true;

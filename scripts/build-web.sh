@@ -4,7 +4,8 @@
 # makedata writes, the same bytes, in a gzip-compressed archive) and dist/iroiro-web.zip. The same
 # scene, element, texture and app code as the desktop show, with the page's entry (web/) on the
 # page's platform layer and the GL compatibility layer (platform/web/). Installs what it needs
-# when missing (scripts/setup.sh web). Any static file server serves dist/web/: python3 -m http.server -d dist/web
+# when missing (scripts/setup.sh web). Any static file server serves dist/web/:
+# python3 -m http.server --bind 127.0.0.1 -d dist/web
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${SHOW_WEB_BUILD_DIR:-$root/build-web}"
@@ -15,9 +16,9 @@ bash "$root/scripts/setup.sh" web
 # Debian's Emscripten finds its node modules there.
 export NODE_PATH=/usr/share/nodejs
 
-# The data files, from the Linux build.
-if [ ! -f "$linuxBuild/iroiro/k13.mp3" ]; then
-  echo "build-web: making the data files with the Linux build"
+# The data files and the icons, from the Linux build.
+if [ ! -f "$linuxBuild/iroiro/k13.mp3" ] || [ ! -f "$linuxBuild/icons/iroiro-256.png" ]; then
+  echo "build-web: making the data files and the icons with the Linux build"
   bash "$root/scripts/build.sh" programs
 fi
 
@@ -89,8 +90,17 @@ fi
 
 rm -rf "$dist"
 mkdir -p "$dist"
-cp "$root/web/index.html" "$build/iroiro.js" "$build/iroiro.wasm" "$dist/"
+# The page's own files: the page, its loader, its manifest and service worker, the icons.
+webFiles=(index.html loader.js manifest.webmanifest service_worker.js)
+for f in "${webFiles[@]}"; do cp "$root/web/$f" "$dist/"; done
+cp "$linuxBuild/icons/iroiro-48.png" "$linuxBuild/icons/iroiro-256.png" "$dist/"
+cp "$build/iroiro.js" "$build/iroiro.wasm" "$dist/"
 cp "$packed" "$dist/iroiro.data"
+# The service worker's version: this build's files, so that a new build's worker keeps its own
+# copies apart from an old one's.
+version=$(cd "$dist" && find . -type f ! -name service_worker.js -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
+sed -i "s/@BUILD_VERSION@/$version/" "$dist/service_worker.js"
 rm -f "$root/dist/iroiro-web.zip"
 (cd "$root/dist" && zip -qr iroiro-web.zip web)
 echo "build-web: $dist ($(du -sb "$dist" | cut -f1) bytes), $root/dist/iroiro-web.zip ($(stat -c %s "$root/dist/iroiro-web.zip") bytes)"
+echo "build-web: to open the page: python3 -m http.server --bind 127.0.0.1 -d $(realpath --relative-to="$PWD" "$dist") and then http://127.0.0.1:8000/"

@@ -146,12 +146,13 @@ var showPage = (function () {
     }
   }
 
-  // The address with ?at= the moment (in ms; null: none), its other options as they were.
+  // The address with ?at= the moment (in ms; null: none), its other options as they were written.
   function addressAt(ms) {
-    const url = new URL(window.location.href);
-    if (ms === null || ms <= 0) url.searchParams.delete("at");
-    else url.searchParams.set("at", String(Math.round(ms) / 1000));
-    return url.pathname + url.search + url.hash;
+    const options = window.location.search.replace(/^\?/, "").split("&").filter(function (option) {
+      return option !== "" && option.split("=")[0] !== "at";
+    });
+    if (ms !== null && ms > 0) options.unshift("at=" + String(Math.round(ms) / 1000));
+    return window.location.pathname + (options.length ? "?" + options.join("&") : "") + window.location.hash;
   }
 
   // While the show plays: the address holds the moment while paused (the show time standing

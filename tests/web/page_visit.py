@@ -129,7 +129,7 @@ def check_address(session):
     page.wait_for("!document.getElementById('replay').hidden", 60)
     page.evaluate("document.body && delete document.body.dataset.show")
     page.evaluate("document.getElementById('replay').click()", gesture=True)
-    page.wait_for("document.body.dataset.show === 'first-frame'", 120)
+    page.wait_for("document.body && document.body.dataset.show === 'first-frame'", 120)
     if page.evaluate("location.search") != "?window" or page.evaluate("Module._showTime()") != 0:
         yield f"Replay opened {page.evaluate('location.search')!r} at {page.evaluate('Module._showTime()')} ms"
 

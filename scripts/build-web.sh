@@ -16,10 +16,14 @@ bash "$root/scripts/setup.sh" web
 # Debian's Emscripten finds its node modules there.
 export NODE_PATH=/usr/share/nodejs
 
-# The data files and the icons, from the Linux build.
+# The data files and the icons, made by the Linux build's makedata: only it and what it needs
+# are built for them (not the show or showcap), as build.sh configures a first build.
 if [ ! -f "$linuxBuild/iroiro/k13.mp3" ] || [ ! -f "$linuxBuild/icons/iroiro-256.png" ]; then
-  echo "build-web: making the data files and the icons with the Linux build"
-  bash "$root/scripts/build.sh" programs
+  echo "build-web: making the data files and the icons with the Linux build's makedata"
+  tests=()
+  [ -f "$linuxBuild/CMakeCache.txt" ] || tests=(-DSHOW_TESTS=OFF)
+  cmake -S "$root" -B "$linuxBuild" -DCMAKE_BUILD_TYPE=Release "${tests[@]}" >/dev/null
+  cmake --build "$linuxBuild" -j"$(nproc)" --target iroiro_data iroiro_icons
 fi
 
 mkdir -p "$build/objects" "$build/generated" "$dist"

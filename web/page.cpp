@@ -1,8 +1,8 @@
 // The show in a page: a WebGL 2 canvas that fills it (a landscape box across it when the page
-// is upright), the options its address gives (?at=SECONDS,
-// ?still, ?loop, ?window), the frames through requestAnimationFrame on the show clock, and the
-// keys of the desktop show. With ?still the page draws the one frame a run carries into the
-// chosen moment (the frame showcap's `frame` writes) and stops there, silent.
+// is upright), the options its address gives (?at=SECONDS, ?still, ?loop, ?window), the frames
+// through requestAnimationFrame on the show clock, and the keys of the desktop show. With ?still
+// the page draws the one frame a run carries into the chosen moment (the frame showcap's `frame`
+// writes) and stops there, silent.
 #include "app/controls.h"
 #include "app/aspect.h"
 #include "app/data_files.h"
@@ -15,6 +15,7 @@
 #include "app/show_state.h"
 #include "app/status_line.h"
 #include "app/timeline.h"
+#include "platform/web/gl/bitmap_font.h"
 #include "platform/web/gl/gl_compat.h"
 #include "platform/web/sound_step.h"
 
@@ -138,6 +139,10 @@ void drawHeldFrame()
 // or a landscape box across a portrait page), else the page's inside, in the screen's pixels.
 void windowSize(int& width, int& height)
 {
+    // The status line as large on the screen at any pixel density.
+    const int density = EM_ASM_INT({ return Math.max(1, Math.round(window.devicePixelRatio || 1)); });
+    setStatusLineScale(density);
+    setBitmapFontZoom(density);
     width = EM_ASM_INT({
         const box = Module.canvasBox ? Module.canvasBox()[0] : window.innerWidth;
         return Math.max(1, Math.round(box * (window.devicePixelRatio || 1)));

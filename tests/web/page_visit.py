@@ -8,8 +8,8 @@ visit without the network.
   and its text follow;
 - phone: in a 390 x 844 viewport with touch and three device pixels a pixel, the page is not
   zoomed, the canvas is a 16:9 box across the page (its drawing buffer in the screen's pixels,
-  wider than high), the first frame fills it and the page above and below stays black, and
-  double-tap zoom is off over it;
+  wider than high), the first frame fills it and the page above and below stays black,
+  double-tap zoom is off over it, and the status line is drawn three screen pixels a pixel;
 - address: paused, the address holds ?at= the moment (the other options kept), and again after a
   jump while paused; after the end, Replay opens the show at 0 s;
 - offline: after a first visit the service worker has kept the page's files; with the server
@@ -69,7 +69,7 @@ def check_phone(session):
     page.send("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
     page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     try:
-        state = session.open()
+        state = session.open("?window")
         if state != "first-frame":
             yield f"the page opened as {state!r}"
             return
@@ -100,6 +100,17 @@ def check_phone(session):
             yield "the page above or below the picture is not black"
         if shot[box_top + 2:box_bottom - 2].max() == 0:
             yield "the picture's box holds no picture"
+        # Paused, the status line's glyphs (grey 0.9) are three screen pixels a pixel: they reach
+        # well above the bottom 32 rows, which hold the whole line at one.
+        page.evaluate("document.getElementById('play').click()", gesture=True)
+        page.wait_for("Module._showTime() > 500", 120)
+        page.press("Space")
+        time.sleep(1.5)
+        canvas = numpy.asarray(Image.open(io.BytesIO(base64.b64decode(page.canvas_png()))).convert("RGB")).astype(int)
+        above = canvas[:canvas.shape[0] - 32 * 2, :canvas.shape[1] // 2]
+        grey = (abs(above[..., 0] - 230) <= 1) & (above[..., 0] == above[..., 1]) & (above[..., 1] == above[..., 2])
+        if grey.sum() < 200:
+            yield f"the status line is not drawn at the screen's pixel density ({grey.sum()} of its pixels above the bottom rows)"
     finally:
         page.send("Emulation.setTouchEmulationEnabled", enabled=False)
         page.size(WIDTH, HEIGHT)

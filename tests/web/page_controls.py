@@ -325,8 +325,11 @@ CANVAS_SIZE = "[document.getElementById('canvas').width, document.getElementById
 
 
 def resize_to(page, width, height):
+    """The page at width x height: the canvas's drawing buffer the page's inside, or, upright, a
+    16:9 box across it."""
     page.size(width, height)
-    page.wait_for(f"{CANVAS_SIZE}.join('x') === '{width}x{height}'", 30)
+    box = height if width >= height else round(width * 9 / 16)
+    page.wait_for(f"{CANVAS_SIZE}.join('x') === '{width}x{box}'", 30)
 
 
 def check_size_before_play(session):

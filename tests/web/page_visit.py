@@ -14,7 +14,10 @@ visit without the network.
   jump while paused; after the end, Replay opens the show at 0 s;
 - offline: after a first visit the service worker has kept the page's files; with the server
   stopped, a second visit draws the first frame and plays from them. The page is installable
-  (the browser finds no fault in its manifest and worker).
+  (the browser finds no fault in its manifest and worker);
+- a new build: after a first visit the served files are replaced by a new build's (a changed
+  page, a new version of the worker); the next visit, before Play, moves to the new build whole:
+  its page, and only its kept files.
 
 The page must raise no console error and no browser dialog. Exits 1 on any failure, naming it.
 With an argument, only the cases whose names hold it run.
@@ -22,7 +25,9 @@ With an argument, only the cases whose names hold it run.
 import base64
 import io
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 import numpy
@@ -168,11 +173,43 @@ def check_offline(session):
     page.wait_for("document.body.dataset.show === 'playing' && Module._pageCount(0) >= 3 && Module._showTime() > 20500", 120)
 
 
+def check_new_build(session):
+    """The served folder is a copy: after a first visit, a new build (a changed page, a new
+    version of the worker) is put in its place; the next visit, before Play, moves to it whole."""
+    page = session.page
+    if session.open("?window") != "first-frame":
+        yield "the page did not open on its first frame"
+        return
+    page.wait_for("navigator.serviceWorker.ready.then(function (r) { return !!r.active; })", 120)
+    old = page.evaluate("caches.keys()")
+    folder = session.folder
+    with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
+        f.write(text.replace("<body>", '<body data-build="new">'))
+    with open(os.path.join(folder, "service_worker.js"), encoding="utf-8") as f:
+        worker = f.read()
+    with open(os.path.join(folder, "service_worker.js"), "w", encoding="utf-8") as f:
+        f.write(worker.replace('const version = "', 'const version = "new-'))
+    page.evaluate("document.body && delete document.body.dataset.show")
+    page.send("Page.navigate", url=session.url("?window"))
+    # The old build's page first, then, once the new worker has its files, the new build's.
+    page.wait_for("document.body && document.body.dataset.build === 'new' && document.body.dataset.show === 'first-frame'",
+                  180)
+    kept = page.evaluate("caches.keys()")
+    if len(kept) != 1 or kept == old or not kept[0].startswith("iroiro-new-"):
+        yield f"the kept files are {kept} (before: {old})"
+    fetched = page.evaluate("fetch('index.html').then(function (r) { return r.text(); })")
+    if 'data-build="new"' not in fetched:
+        yield "the new build's worker serves the old page"
+
+
 CASES = [
     ("loading on a slow line shows the name and the bytes moving", check_loading),
     ("a phone held upright shows a landscape picture, unzoomed", check_phone),
     ("the address holds the paused moment; Replay starts at 0 s", check_address),
     ("a second visit without the network plays from the kept files", check_offline),
+    ("a new build replaces the kept files whole", check_new_build),
 ]
 
 
@@ -188,17 +225,26 @@ def main():
             continue
         ran += 1
         # Each case its own browser: the cache and the kept files of one are not the next one's.
-        with page_driver.Session(dist, WIDTH, HEIGHT, "page-visit-") as session:
-            page = session.page
-            failures = []
-            try:
-                failures.extend(check(session))
-            except TimeoutError as waited:
-                failures.append(f"waited in vain for {waited}")
-            except RuntimeError as error:
-                failures.append(str(error).splitlines()[-1][-300:])
-            failures.extend(f"console error: {error}" for error in page.errors)
-            failures.extend(f"a browser dialog: {dialog}" for dialog in page.dialogs)
+        # The new build's case serves a copy it may change.
+        work = tempfile.mkdtemp(prefix="page-visit-site-")
+        try:
+            folder = dist
+            if check is check_new_build:
+                folder = os.path.join(work, "web")
+                shutil.copytree(dist, folder)
+            with page_driver.Session(folder, WIDTH, HEIGHT, "page-visit-") as session:
+                page = session.page
+                failures = []
+                try:
+                    failures.extend(check(session))
+                except TimeoutError as waited:
+                    failures.append(f"waited in vain for {waited}")
+                except RuntimeError as error:
+                    failures.append(str(error).splitlines()[-1][-300:])
+                failures.extend(f"console error: {error}" for error in page.errors)
+                failures.extend(f"a browser dialog: {dialog}" for dialog in page.dialogs)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
         print(f"{'FAIL' if failures else 'ok  '} {name}")
         for failure in failures:
             print(f"       {failure}")

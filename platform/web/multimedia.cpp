@@ -51,8 +51,7 @@ void openSoundtrack(const std::string&, std::vector<std::uint8_t>& bytes)
         audio.start = function() {
             if (!audio.buffer)
                 return;
-            if (audio.source)
-                audio.source.stop();
+            audio.stop();
             audio.source = audio.context.createBufferSource();
             audio.source.buffer = audio.buffer;
             audio.source.connect(audio.volume);
@@ -62,7 +61,12 @@ void openSoundtrack(const std::string&, std::vector<std::uint8_t>& bytes)
         };
         audio.stop = function() {
             if (audio.source) {
-                audio.source.stop();
+                // A source made at or past the soundtrack's end was never started (a play asked
+                // for late in the show while the sound was still decoding): nothing to stop.
+                try {
+                    audio.source.stop();
+                } catch (error) {
+                }
                 audio.source = null;
             }
         };

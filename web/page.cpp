@@ -263,6 +263,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow()
 // The show time of the frame on the canvas, for the page's script and its tests.
 extern "C" EMSCRIPTEN_KEEPALIVE double showTime()
 {
+    if (ended)
+        return double(heldFrameMs); // the last frame, drawn again at the end as a rebuilt run draws it
     if (!showState.clockStarted)
         return double(firstFrameTime());
     return double(std::int32_t(clockReadingMs() - showState.startTime));

@@ -54,11 +54,6 @@ bool holdsShowData(const std::string& folder)
     return showFilesIn(folder) > 0;
 }
 
-bool holdsAllShowData(const std::string& folder)
-{
-    return showFilesIn(folder) == showFileCount;
-}
-
 bool isBuildFolder(const std::string& programFolder)
 {
     return !programFolder.empty() && pathExists(programFolder + "/CMakeCache.txt");

@@ -1,20 +1,14 @@
-// The show's data files: the folder they are read from and each file's bare name in it. The show,
-// showcap, makedata, the benchmarks and the tests all name the files through this table.
+// The show's data files (their names in facts/data_files.h): the texture each picture fills, and
+// the folder they are read from, found and set.
 #pragma once
 
 #include "app/show_state.h"
+#include "facts/data_files.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
-
-// The folder makedata writes and the show reads, relative to the working directory by default.
-inline constexpr const char* dataFolderName = "iroiro";
-inline constexpr const char* defaultDataFolder = "./iroiro/";
-// Where an installation keeps the folder holding iroiro/, relative to its programs' folder.
-inline constexpr const char* installedDataFolder = "../share/iroiro";
-
-inline constexpr const char* soundtrackFile = "k13.mp3";
 
 // Each picture and the texture name it fills, in the order the show loads them.
 struct ShowPicture {
@@ -22,15 +16,12 @@ struct ShowPicture {
     std::int32_t ShowState::*texture;
 };
 inline constexpr ShowPicture showPictures[] = {
-    {"syfyd.bmp", &ShowState::glowTexture},
-    {"muryw.bmp", &ShowState::skyTextureB},
-    {"velvetend_loop02a(0).bmp", &ShowState::skyTextureA},
-    {"wave1.bmp", &ShowState::waveTexture},
+    {glowPictureFile, &ShowState::glowTexture},
+    {skyPictureBFile, &ShowState::skyTextureB},
+    {skyPictureAFile, &ShowState::skyTextureA},
+    {wavePictureFile, &ShowState::waveTexture},
 };
-inline constexpr const char* glowPictureFile = showPictures[0].file;
-inline constexpr const char* skyPictureBFile = showPictures[1].file;
-inline constexpr const char* skyPictureAFile = showPictures[2].file;
-inline constexpr const char* wavePictureFile = showPictures[3].file;
+static_assert(std::size(showPictures) == std::size(pictureFiles), "a texture for each picture file");
 
 // The folder holding iroiro/: `requested` when given and it holds an iroiro/ folder. Otherwise,
 // of these candidates in turn: the working directory; the running executable's folder
@@ -49,8 +40,6 @@ std::string chooseDataFolder(const std::string& requested, const std::string& wo
 
 // True when `folder`/iroiro/ holds at least one of the show's five files.
 bool holdsShowData(const std::string& folder);
-// True when `folder`/iroiro/ holds all five.
-bool holdsAllShowData(const std::string& folder);
 
 // True when `programFolder` is a build folder (the build's own CMakeCache.txt is there) rather
 // than an installation's: a missing data folder is then the build's iroiro_data target not built.

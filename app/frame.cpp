@@ -1,7 +1,6 @@
-// The show clock, the scene schedule and the per-frame dispatch to the current scene.
+// The scene schedule and the per-frame dispatch to the current scene.
 #include "app/frame.h"
 
-#include "app/run.h"
 #include "app/show_state.h"
 #include "scenes/scenes.h"
 
@@ -9,33 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-constexpr std::uint32_t skipStepMs = 10000;
-
-} // namespace
-
-std::uint32_t advanceShowClock()
-{
-    if (!showState.clockStarted)
-        startShowClock(clockReadingMs(), firstFrameTime());
-    // Unsigned 32-bit difference: a wrap of the system timer during the show does no harm.
-    const std::uint32_t showTimeMs = clockReadingMs() - showState.startTime;
-
-    // Jumps move the start time, so they show from the next frame on.
-    if (showState.skipForward == 1) {
-        showState.startTime -= skipStepMs;
-        showState.skipForward = 0;
-    }
-    if (showState.skipBack == 1) {
-        showState.startTime += skipStepMs;
-        showState.skipBack = 0;
-    }
-
-    updateSchedule(static_cast<std::int32_t>(showTimeMs));
-    return showTimeMs;
-}
 
 void updateSchedule(int showTimeMs)
 {

@@ -2,8 +2,8 @@
 // the one-time set-up, then GLUT's main loop for good.
 #include "app/controls.h"
 #include "app/data_files.h"
-#include "app/music.h"
-#include "app/run.h"
+#include "app/overlay.h"
+#include "app/show_clock.h"
 #include "app/show_options.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -141,9 +141,8 @@ int main(int argc, char** argv)
     }
     setScreenshotFolder(options.shotsFolder);
     setPictureAspect(options.aspect);
+    // A volume other than 100 % is sent once the soundtrack is open.
     initControls(!options.window, options.width, options.height, options.loop, options.volumePercent);
-    if (options.volumePercent != 100)
-        setMusicVolume(options.volumePercent, false); // sent once the soundtrack is open
     registerWindowCallbacks();
 
     initGraphics();

@@ -2,7 +2,7 @@
 #include "app/music.h"
 
 #include "app/data_files.h"
-#include "app/run.h"
+#include "app/show_clock.h"
 #include "platform/multimedia.h"
 
 #include <cstdio>

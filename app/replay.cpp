@@ -10,7 +10,7 @@
 #include "app/drawing_state.h"
 #include "app/frame.h"
 #include "app/run.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "elements/light_ring.h"
 
 #include <GL/gl.h>

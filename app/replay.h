@@ -3,6 +3,8 @@
 // both start this way.
 #pragma once
 
+#include "facts/rates.h"
+
 #include <cstdint>
 
 // The show time of frame `frame` of a run at `framesPerSecond`: floor(frame * 1000 / fps).
@@ -20,7 +22,7 @@ void replayRunUntil(std::uint32_t showTimeMs, int framesPerSecond);
 
 // The show's own frame rate for the run it rebuilds when it starts part-way through (--at) or
 // jumps: the one showcap uses by default, so that both show the same frame at a moment.
-inline constexpr int showReplayFramesPerSecond = 60;
+inline constexpr int showReplayFramesPerSecond = showFramesPerSecond;
 
 // replayRunUntil at that rate, without rasterising anything where the GL can switch that off
 // (only the state is wanted; elsewhere the frames fill the back buffer, which the next frame

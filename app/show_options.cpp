@@ -2,7 +2,7 @@
 #include "app/show_options.h"
 
 #include "platform/command_line.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 #include <iterator>
 

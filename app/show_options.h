@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/aspect.h"
+#include "facts/sizes.h"
 
 #include <cstdint>
 #include <string>
@@ -52,9 +53,6 @@ std::string echoed(const std::string& text);
 // moved past it). False with a reason when there is none.
 bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string& value, std::string& error);
 
-// The size of the window --window opens (and a toggle out of full screen goes to) unless given.
-inline constexpr int defaultWindowWidth = 1280;
-inline constexpr int defaultWindowHeight = 720;
 
 // What the show was asked to do.
 struct ShowOptions {

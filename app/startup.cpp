@@ -4,7 +4,7 @@
 #include "app/drawing_state.h"
 #include "app/music.h"
 #include "app/replay.h"
-#include "app/run.h"
+#include "app/show_clock.h"
 
 void initGraphics()
 {

@@ -1,7 +1,7 @@
 // The status line's text and its drawing over a finished frame.
 #include "app/status_line.h"
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>

@@ -4,10 +4,11 @@
 
 #include "app/controls.h"
 #include "app/drawing_state.h"
-#include "app/frame.h"
-#include "app/run.h"
+#include "app/overlay.h"
+#include "app/player.h"
+#include "app/show_clock.h"
 #include "app/show_state.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/process_end.h"
 #include "platform/allocator.h"
 
@@ -90,8 +91,9 @@ void hiddenTick(int spell)
     const std::uint32_t stepTimeMs = advanceShowClock();
     if (showState.scene == endScene && !loopAtEnd())
         std::exit(0);
-    carryOut(afterClockStep(stepTimeMs));
-    const std::int32_t showTimeMs = std::int32_t(clockReadingMs() - showState.startTime);
+    if (afterClockStep(stepTimeMs))
+        glutPostRedisplay();
+    const std::int32_t showTimeMs = showTimeNow();
     std::int32_t wait = showEndMs - showTimeMs;
     if (wait > hiddenTickMs || wait < 1)
         wait = hiddenTickMs; // below 1: a jump back past the start, while the clock is negative
@@ -112,7 +114,7 @@ void registerWindowCallbacks()
 
 void displayFrame()
 {
-    // The viewer's controls add to the frame only when a key asked for something.
+    // The player and the overlay add to the frame only when a key asked for something.
     const std::uint32_t showTimeMs = frameClockStep();
     drawWindowFrame(showTimeMs, windowWidth, windowHeight);
     glutSwapBuffers();

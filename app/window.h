@@ -1,21 +1,22 @@
 // The show's window: GLUT's callbacks (the frame, idle, the window's visibility and size, the
-// keys) and the process's own ends. The top of the show: it reads the viewer's controls and the
-// run below it, and nothing below calls up into it.
+// keys) and the process's own ends. The top of the show: keys go to the input and the controls,
+// frames through the player and the overlay, and nothing below calls up into it.
 #pragma once
+
+#include "facts/sizes.h"
 
 // Where the full-screen show's window is made before it goes full screen, and its size then.
 inline constexpr int fullScreenStartX = 100;
 inline constexpr int fullScreenStartY = 100;
-inline constexpr int fullScreenStartWidth = 1000;
-inline constexpr int fullScreenStartHeight = 800;
 
 // Registers the callbacks for the current window: display displayFrame, keyboard keyPressed,
 // reshape windowReshaped, idle requestRedisplay, then the window status and the special keys.
 void registerWindowCallbacks();
 
-// GLUT display callback: the show clock read (advanceShowClock), the frame at that show time
-// (drawFrameAt), the swap; the viewer's controls loop at the end, hold a paused moment, draw the
-// status line and carry out a jump when a key asked for them.
+// GLUT display callback: the player's clock step (frameClockStep: the clock read with
+// advanceShowClock, the loop at the end, a paused moment held), the frame at that show time with
+// the overlay a key asked for (drawWindowFrame), the swap, then afterFrame (a seek carried out,
+// the window placed).
 void displayFrame();
 
 // GLUT idle callback while frames are to come: posts a redisplay.

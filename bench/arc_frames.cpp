@@ -5,8 +5,8 @@
 // the soundtrack is edited to instead.
 //   arc_frames WIDTH HEIGHT FPS < frames.rgb
 //   arc_frames --events
-#include "app/timeline.h"
-#include "app/visual_events.h"
+#include "facts/timeline.h"
+#include "facts/visual_events.h"
 
 #include <cmath>
 #include <cstdio>

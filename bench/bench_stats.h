@@ -2,11 +2,15 @@
 // 95th percentile of a set of timings.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
+#include "app/show_options.h" // parseSize, the one reader of WIDTHxHEIGHT, for --size
 #include "platform/clock.h" // monotonicMs, the clock every figure is taken with
 
 #include <cstdint>
 #include <vector>
+
+// The largest side --size takes; the offscreen renderer checks its own limit when it opens.
+inline constexpr int largestBenchSide = 16384;
 
 
 // `count` show times spread evenly over the span: frame i at start + i * (end - start) / count.

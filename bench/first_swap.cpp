@@ -3,11 +3,9 @@
 // soundtrack and uploading textures; writes them to the file named by FIRST_SWAP_REPORT
 // (milliseconds of the monotonic clock frame_bench reads too) and ends the process.
 #include "platform/clock.h"
+#include "platform/interpose.h"
 
 #include <GL/glx.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +19,7 @@ double uploadMs = 0;
 template <typename Function>
 Function realFunction(const char* name)
 {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    return reinterpret_cast<Function>(nextDefinition(name));
 }
 
 // Runs `call`, adding the time it took to `total`.
@@ -39,15 +37,13 @@ void writeReport(double swapMs)
     const char* path = std::getenv("FIRST_SWAP_REPORT");
     if (!path)
         return;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
+    std::FILE* report = std::fopen(path, "w");
+    if (!report)
         return;
-    char text[256];
-    const int n = std::snprintf(text, sizeof text, "mainloop %.6f\nswap %.6f\naudio %.6f\nupload %.6f\n",
-                                mainLoopMs, swapMs, audioMs, uploadMs);
-    if (n > 0 && write(fd, text, std::size_t(n)) < 0)
+    if (std::fprintf(report, "mainloop %.6f\nswap %.6f\naudio %.6f\nupload %.6f\n", mainLoopMs, swapMs, audioMs,
+                     uploadMs) < 0)
         std::perror("first_swap");
-    close(fd);
+    std::fclose(report);
 }
 
 } // namespace
@@ -59,7 +55,7 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
     static auto real = realFunction<void (*)(Display*, GLXDrawable)>("glXSwapBuffers");
     real(display, drawable);
     writeReport(monotonicMs());
-    _exit(0);
+    std::_Exit(0);
 }
 
 void glutMainLoop()

@@ -19,6 +19,7 @@
 #include "app/show_state.h"
 #include "capture/offscreen.h"
 #include "app/replay.h"
+#include "facts/sizes.h"
 #include "elements/cube_waves.h"
 #include "elements/light_ring.h"
 #include "elements/ripple_surface.h"
@@ -32,23 +33,21 @@
 #include "textures/bitmap.h"
 
 #include <GL/glu.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 
 namespace {
 
-constexpr int replayFramesPerSecond = 60;
+constexpr int replayFramesPerSecond = showReplayFramesPerSecond;
 
 struct Size {
     int width, height;
@@ -135,25 +134,16 @@ struct OwnWork {
 OwnWork measureOwnWork(int frames)
 {
     OwnWork work;
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0)
-        return work;
     ChildSetup setup;
     setup.argv = {FRAME_OWN_CPU_BINARY, "--raw", "--frames", std::to_string(frames)};
     setup.deathSignal = SIGKILL;
-    setup.output = output[1];
-    setup.errors = STDERR_FILENO;
-    pid_t child = startChild(setup);
-    close(output[1]);
-    FILE* pipe = child > 0 ? fdopen(output[0], "r") : nullptr;
-    if (!pipe) {
-        close(output[0]);
-        if (child > 0)
-            waitForChild(child);
+    setup.errors = 2; // this program's standard error
+    std::string output;
+    if (runForOutput(setup, output) == -1)
         return work;
-    }
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream lines(output);
+    for (std::string text; std::getline(lines, text);) {
+        const char* line = text.c_str();
         int scene = 0;
         double median = 0, p95 = 0, allocs = 0;
         char path[32];
@@ -164,8 +154,6 @@ OwnWork measureOwnWork(int frames)
         else if (std::sscanf(line, "ownliteral %d %lf", &scene, &median) == 2)
             work.literalSolids[scene] = median;
     }
-    std::fclose(pipe);
-    waitForChild(child);
     work.scene5ByPath["arrays"] = work.scenes[5];
     return work;
 }
@@ -409,12 +397,12 @@ struct StartupReport {
 StartupReport startShowOnce(const std::vector<std::string>& extraEnvironment)
 {
     const std::string reportPath = std::string(SHOW_BUILD_DIR) + "/first_swap_report.txt";
-    unlink(reportPath.c_str());
+    std::remove(reportPath.c_str());
     ChildSetup setup;
     setup.argv = {SHOW_BINARY};
     setup.deathSignal = SIGKILL;
-    setup.output = STDOUT_FILENO;
-    setup.errors = STDERR_FILENO;
+    setup.output = 1; // this program's standard output and error
+    setup.errors = 2;
     // The show reads ./iroiro/ from its working directory: it starts in the build folder.
     setup.workDir = SHOW_BUILD_DIR;
     setup.environment = {{"LD_PRELOAD", FIRST_SWAP_LIBRARY}, {"FIRST_SWAP_REPORT", reportPath}};
@@ -424,17 +412,13 @@ StartupReport startShowOnce(const std::vector<std::string>& extraEnvironment)
             setup.environment.emplace_back(e.substr(0, equals), e.substr(equals + 1));
     }
     const double startMs = monotonicMs();
-    const pid_t pid = startChild(setup);
+    pid_t pid = startChild(setup);
     if (pid < 0)
         return {};
     int status = 0;
-    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
-        if (waited > 10000) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return {};
-        }
-        usleep(10000);
+    if (!waitForChildFor(pid, 10000, status)) {
+        stopChild(pid, SIGKILL, 0);
+        return {};
     }
     std::ifstream report(reportPath);
     std::map<std::string, double> ms;
@@ -442,7 +426,7 @@ StartupReport startShowOnce(const std::vector<std::string>& extraEnvironment)
     double value;
     while (report >> key >> value)
         ms[key] = value;
-    unlink(reportPath.c_str());
+    std::remove(reportPath.c_str());
     if (!ms.count("swap"))
         return {};
     StartupReport r;
@@ -519,11 +503,6 @@ void runStartup(int runs)
 
 // ---- options ----
 
-bool parseSize(const char* text, Size& size)
-{
-    return std::sscanf(text, "%dx%d", &size.width, &size.height) == 2 && size.width > 0 && size.height > 0;
-}
-
 bool parseOptions(int argc, char** argv, Options& options, bool& withoutTuning)
 {
     for (int i = 1; i < argc; ++i) {
@@ -560,7 +539,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& withoutTuning)
             options.runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--size") && hasValue) {
             Size size{};
-            if (!parseSize(argv[++i], size))
+            if (!parseSize(argv[++i], largestBenchSide, size.width, size.height))
                 return false;
             options.sizes.push_back(size);
         } else if (!std::strcmp(argv[i], "--without-allocator-tuning"))
@@ -569,7 +548,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& withoutTuning)
             return false;
     }
     if (options.sizes.empty())
-        options.sizes = {{1000, 800}, {1920, 1080}};
+        options.sizes = {{fullScreenStartWidth, fullScreenStartHeight}, {defaultCaptureWidth, defaultCaptureHeight}};
     const std::string& m = options.mode;
     return m == "scenes" || m == "elements" || m == "startup" || m == "all";
 }

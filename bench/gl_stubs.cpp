@@ -1,58 +1,53 @@
-// Empty stand-ins for every GL, GLU and GLUT call the show's frames make, linked into
-// frame_own_cpu ahead of the real libraries: what is left of a frame's time is the program's own
-// work, with nothing handed to the driver.
+// Empty stand-ins for every GL, GLU and GLUT call the show's drawing makes (platform/gl_calls.h),
+// linked into frame_own_cpu ahead of the real libraries: what is left of a frame's time is the
+// program's own work, with nothing handed to the driver.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-void GLAPIENTRY glBegin(GLenum) {}
-void GLAPIENTRY glEnd() {}
-void GLAPIENTRY glBindTexture(GLenum, GLuint) {}
-void GLAPIENTRY glCallList(GLuint) {}
-void GLAPIENTRY glEndList() {}
-GLuint GLAPIENTRY glGenLists(GLsizei) { return 1; }
-void GLAPIENTRY glNewList(GLuint, GLenum) {}
-void GLAPIENTRY glBlendFunc(GLenum, GLenum) {}
-void GLAPIENTRY glClear(GLbitfield) {}
-void GLAPIENTRY glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
-void GLAPIENTRY glColor3f(GLfloat, GLfloat, GLfloat) {}
-void GLAPIENTRY glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void GLAPIENTRY glColor4fv(const GLfloat*) {}
-void GLAPIENTRY glDepthMask(GLboolean) {}
-void GLAPIENTRY glDisable(GLenum) {}
-void GLAPIENTRY glEnable(GLenum) {}
-void GLAPIENTRY glDisableClientState(GLenum) {}
-void GLAPIENTRY glEnableClientState(GLenum) {}
-void GLAPIENTRY glDrawArrays(GLenum, GLint, GLsizei) {}
-void GLAPIENTRY glVertexPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
-void GLAPIENTRY glNormalPointer(GLenum, GLsizei, const GLvoid*) {}
-void GLAPIENTRY glLightfv(GLenum, GLenum, const GLfloat*) {}
-void GLAPIENTRY glLineStipple(GLint, GLushort) {}
-void GLAPIENTRY glLineWidth(GLfloat) {}
-void GLAPIENTRY glLoadIdentity() {}
-void GLAPIENTRY glMaterialf(GLenum, GLenum, GLfloat) {}
-void GLAPIENTRY glMaterialfv(GLenum, GLenum, const GLfloat*) {}
-void GLAPIENTRY glMatrixMode(GLenum) {}
-void GLAPIENTRY glNormal3d(GLdouble, GLdouble, GLdouble) {}
-void GLAPIENTRY glPopMatrix() {}
-void GLAPIENTRY glPushMatrix() {}
-void GLAPIENTRY glRotated(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void GLAPIENTRY glTexCoord2f(GLfloat, GLfloat) {}
-void GLAPIENTRY glTexGeni(GLenum, GLenum, GLint) {}
-void GLAPIENTRY glTexParameteri(GLenum, GLenum, GLint) {}
-void GLAPIENTRY glTranslated(GLdouble, GLdouble, GLdouble) {}
-void GLAPIENTRY glTranslatef(GLfloat, GLfloat, GLfloat) {}
-void GLAPIENTRY glVertex2f(GLfloat, GLfloat) {}
-void GLAPIENTRY glVertex3d(GLdouble, GLdouble, GLdouble) {}
-void GLAPIENTRY glVertex3f(GLfloat, GLfloat, GLfloat) {}
+#include "platform/gl_calls.h"
 
-void GLAPIENTRY gluLookAt(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
-                          GLdouble)
+#include <cstring>
+
+namespace {
+
+// What the calls that give something back answer: no error, nothing enabled, an empty viewport,
+// names counted from 1 (a list's name is never 0, which would mean none could be made).
+namespace answer {
+
+GLboolean IsEnabled(GLenum) { return GL_FALSE; }
+void GetIntegerv(GLenum name, GLint* values) { std::memset(values, 0, (name == GL_VIEWPORT ? 4 : 1) * sizeof *values); }
+GLenum GetError() { return GL_NO_ERROR; }
+void GenTextures(GLsizei n, GLuint* names)
+{
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = GLuint(i + 1);
+}
+GLuint GenLists(GLsizei) { return 1; }
+int quadric;
+GLUquadric* NewQuadric() { return reinterpret_cast<GLUquadric*>(&quadric); }
+int BitmapLength(void*, const unsigned char*) { return 0; }
+
+} // namespace answer
+
+} // namespace
+
+template <class... Arguments>
+void ignore(Arguments...)
 {
 }
-void GLAPIENTRY gluSphere(GLUquadric*, GLdouble, GLint, GLint) {}
 
-void FGAPIENTRY glutSolidCone(double, double, GLint, GLint) {}
-void FGAPIENTRY glutSolidCube(double) {}
-void FGAPIENTRY glutSolidSphere(double, GLint, GLint) {}
-void FGAPIENTRY glutSwapBuffers() {}
+#define STUB_call(prefix, entry, result, name, parameters, arguments) \
+    result entry prefix##name parameters { ignore arguments; }
+#define STUB_vertex STUB_call
+#define STUB_query(prefix, entry, result, name, parameters, arguments) \
+    result entry prefix##name parameters { return answer::name arguments; }
+
+extern "C" {
+#define STUB_GL(kind, result, name, parameters, arguments) STUB_##kind(gl, GLAPIENTRY, result, name, parameters, arguments)
+#define STUB_GLU(kind, result, name, parameters, arguments) STUB_##kind(glu, GLAPIENTRY, result, name, parameters, arguments)
+#define STUB_GLUT(kind, result, name, parameters, arguments) STUB_##kind(glut, FGAPIENTRY, result, name, parameters, arguments)
+SHOW_GL_CALLS(STUB_GL)
+SHOW_GLU_CALLS(STUB_GLU)
+SHOW_GLUT_CALLS(STUB_GLUT)
+}

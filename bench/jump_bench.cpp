@@ -19,11 +19,12 @@
 #include "bench_stats.h"
 
 #include "app/controls.h"
-#include "app/run.h"
+#include "app/show_clock.h"
 #include "app/show_state.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "app/window.h"
 #include "capture/offscreen.h"
+#include "facts/sizes.h"
 
 #include <GL/freeglut.h>
 
@@ -35,8 +36,8 @@
 namespace {
 
 struct Options {
-    int width = 1280;
-    int height = 720;
+    int width = defaultWindowWidth;
+    int height = defaultWindowHeight;
     int passes = 3;
     int playMs = 300;
 };
@@ -47,12 +48,8 @@ bool parse(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--size" && hasValue) {
-            const std::string size = argv[++i];
-            const std::size_t x = size.find('x');
-            if (x == std::string::npos)
+            if (!parseSize(argv[++i], largestBenchSide, options.width, options.height))
                 return false;
-            options.width = std::atoi(size.substr(0, x).c_str());
-            options.height = std::atoi(size.substr(x + 1).c_str());
         } else if (arg == "--passes" && hasValue) {
             options.passes = std::atoi(argv[++i]);
         } else if (arg == "--play" && hasValue) {
@@ -131,7 +128,7 @@ int main(int argc, char** argv)
         return 1;
     }
     initControls(false, options.width, options.height, false);
-    startShowClock(clockReadingMs(), 0);
+    startShowClock(0);
 
     std::printf("jumps at %dx%d, %d ms played before each; load %s", options.width, options.height, options.playMs,
                 loadAverage().c_str());
@@ -144,7 +141,7 @@ int main(int argc, char** argv)
             specialKeyPressed(jump.key, 0, 0);
             displayFrame(); // the frame that applies the jump, then the rebuild
             const double applied = monotonicMs();
-            const std::int32_t landedOn = std::int32_t(clockReadingMs() - showState.startTime);
+            const std::int32_t landedOn = showTimeNow();
             displayFrame(); // the first frame at the new moment
             glFinish();
             const double ms = monotonicMs() - start;

@@ -18,6 +18,7 @@
 #include "app/replay.h"
 #include "capture/offscreen.h"
 #include "capture/supersample.h"
+#include "facts/sizes.h"
 
 #include <GL/gl.h>
 
@@ -45,11 +46,10 @@ bool parse(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--size" && hasValue) {
-            const std::string size = argv[++i];
-            const std::size_t x = size.find('x');
-            if (x == std::string::npos)
+            int width = 0, height = 0;
+            if (!parseSize(argv[++i], largestBenchSide, width, height))
                 return false;
-            options.sizes.push_back({std::atoi(size.substr(0, x).c_str()), std::atoi(size.substr(x + 1).c_str())});
+            options.sizes.push_back({width, height});
         } else if (arg == "--frames" && hasValue) {
             options.frames = std::atoi(argv[++i]);
         } else if (arg == "--passes" && hasValue) {
@@ -59,7 +59,7 @@ bool parse(int argc, char** argv, Options& options)
         }
     }
     if (options.sizes.empty())
-        options.sizes = {{960, 540}, {1920, 1080}};
+        options.sizes = {{defaultCaptureWidth / 2, defaultCaptureHeight / 2}, {defaultCaptureWidth, defaultCaptureHeight}};
     return options.frames > 0 && options.passes > 0;
 }
 

@@ -17,12 +17,10 @@
 
 #include <GL/freeglut.h>
 #include <GL/glext.h>
-#include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -190,7 +188,7 @@ bool openOffscreen(int width, int height, std::string& reason)
         static char* argv[] = {name, nullptr};
         int argc = 1;
         glutInit(&argc, argv);
-        XCloseDisplay(probe);
+        closeDisplay(probe);
     }
     // A missing picture would raise a modal notice and block.
     if (!dataFolderPresent()) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "app/show_options.h"
-#include "app/timeline.h"
+#include "facts/rates.h"
+#include "facts/sizes.h"
+#include "facts/timeline.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +16,9 @@ enum class CaptureMode { help, version, video, frames, frame };
 struct CaptureOptions {
     CaptureMode mode = CaptureMode::help;
     std::string output;             // the MP4 file, the frames folder or the PNG file
-    int width = 1920;               // pixels; the picture stretches to fill, as in the window
-    int height = 1080;
-    int framesPerSecond = 60;       // of the run the frames are taken from
+    int width = defaultCaptureWidth; // pixels; the picture stretches to fill, as in the window
+    int height = defaultCaptureHeight;
+    int framesPerSecond = showFramesPerSecond; // of the run the frames are taken from
     std::uint32_t fromMs = 0;       // range of show time, ms: frames at or after fromMs ...
     std::uint32_t toMs = showEndMs; // ... and before toMs
     std::uint32_t atMs = 0;         // frame mode: the run's first frame at or after this show time

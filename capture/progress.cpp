@@ -2,26 +2,17 @@
 #include "capture/progress.h"
 
 #include "platform/clock.h"
+#include "platform/terminal.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
 // A capture that ends within this time never shows a bar.
 constexpr double quietSeconds = 2.0;
 constexpr double redrawSeconds = 0.25;
-
-int terminalColumns()
-{
-    winsize size{};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 80;
-}
 
 // m:ss, or h:mm:ss from an hour on.
 std::string formatDuration(double seconds)
@@ -71,7 +62,7 @@ std::string formatProgress(std::uint64_t done, std::uint64_t total, double elaps
 void startProgress(ProgressMeter& meter, std::uint64_t total)
 {
     meter = ProgressMeter{};
-    meter.enabled = total > 1 && isatty(STDERR_FILENO);
+    meter.enabled = total > 1 && errorsOnTerminal();
     meter.total = total;
     meter.startSeconds = monotonicMs() / 1000.0;
 }

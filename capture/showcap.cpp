@@ -1,5 +1,6 @@
 // showcap: renders the show offscreen on a virtual clock, with the show's own drawing code, to an
 // MP4 with the soundtrack, a folder of PNG frames, or one PNG; the same output on every run.
+#include "capture/frame_names.h"
 #include "capture/offscreen.h"
 #include "capture/options.h"
 #include "textures/png_encode.h"
@@ -8,25 +9,24 @@
 #include "platform/children.h"
 #include "platform/output_files.h"
 #include "platform/paths.h"
+#include "platform/process_end.h"
 #include "platform/stop_signals.h"
 #include "platform/whole_files.h"
 #include "platform/x_server.h"
 
 #include "app/data_files.h"
 #include "app/replay.h"
-#include "platform/paths.h"
 #include "textures/picture_file.h"
 
 #include <GL/freeglut.h>
-#include <X11/Xlib.h>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <new>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -106,10 +106,8 @@ void takeLeftoversAway()
         takeLeftoversAway();
     abortVideoPipe(leftovers.encoder);
     stopPrivateDisplay(leftovers.display);
-    if (partial) {
-        const std::string line = program + ": " + interruptedMessage + "\n";
-        [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-    }
+    if (partial)
+        writeErrorsNow(program + ": " + interruptedMessage + "\n");
     endByStopSignal();
     std::_Exit(failureStatus);
 }
@@ -164,9 +162,9 @@ int finishRun(bool succeeded, const std::string& error)
     std::_Exit(finishRun(false, message));
 }
 
-int onLostDisplay(Display* display)
+[[noreturn]] void onLostDisplay(const std::string& displayName)
 {
-    endAfterFatalError(std::string("lost the connection to the X display ") + DisplayString(display));
+    endAfterFatalError("lost the connection to the X display " + displayName);
 }
 
 void onGlutError(const char* format, va_list arguments)
@@ -234,6 +232,50 @@ bool checkData(const CaptureOptions& options, const std::string& folder, std::st
         return false;
     }
     return true;
+}
+
+// Whether `path` can serve as a frames folder: a folder already (not a link to one) that may be
+// written in, or absent with its parent present.
+bool checkFramesFolder(const std::string& path, std::string& error)
+{
+    switch (pathKindAt(path)) {
+    case PathKind::absent:
+    case PathKind::unknown: // as though absent: its parent is looked at
+        break;
+    case PathKind::link:
+        error = "cannot write frames into " + path + ": it is a symbolic link; name the folder itself";
+        return false;
+    case PathKind::folder:
+        if (mayWriteIn(path))
+            return true;
+        error = "cannot write frames into " + path + ": " + std::strerror(errno);
+        return false;
+    default:
+        error = "cannot write frames into " + path + ": it is not a folder";
+        return false;
+    }
+    const std::string parent = folderOf(path);
+    if (!isFolder(parent)) {
+        error = "cannot create the frames folder " + path + ": no folder " + parent;
+        return false;
+    }
+    return true;
+}
+
+// Creates the frames folder when it is absent (`created` tells whether it did) and opens it,
+// refusing a link.
+bool makeFramesFolder(const std::string& path, OutputFolder& folder, bool& created, std::string& error)
+{
+    if (!makeFolder(path, created)) {
+        error = "cannot create the frames folder " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (openOutputFolder(path, true, folder, error))
+        return true;
+    if (created)
+        removeEmptyFolder(path);
+    created = false;
+    return false;
 }
 
 bool planCapture(const CaptureOptions& options, CapturePlan& plan, std::string& error)
@@ -396,7 +438,7 @@ bool captureFrames(const CaptureOptions& options, const CapturePlan& plan, std::
         if (createdFolder)
             leftovers.madeFolder = options.output;
         else
-            removeStaleFrameTemporaries(leftovers.folder);
+            removeStaleTemporariesOf(leftovers.folder, isFrameFileName);
     }
     std::vector<std::uint8_t> png;
     const FrameSink writeFrame = [&](std::uint64_t frame, const std::vector<std::uint8_t>& rgb, std::string& failure) {
@@ -487,16 +529,16 @@ int run(CaptureOptions& options, const CapturePlan& plan)
         // What a run of the same output killed outright left under a hidden name goes.
         removeStaleTemporaries(leftovers.folder, nameOf(output));
     }
-    if (chdir(dataFolder.c_str()) != 0)
+    if (!enterFolder(dataFolder))
         return finishRun(false, "cannot enter the data folder " + dataFolder);
-    XSetIOErrorHandler(onLostDisplay);
+    whenDisplayLost(onLostDisplay);
     glutInitErrorFunc(onGlutError);
     leftovers.glutFailure = "cannot open the offscreen renderer";
     setOffscreenAspect(options.aspect);
     setOffscreenSupersample(options.supersample);
     const bool opened = openOffscreen(options.width, options.height, error);
     leftovers.glutFailure = "the offscreen renderer failed";
-    XSetIOErrorHandler(onLostDisplay);
+    whenDisplayLost(onLostDisplay);
     if (!opened)
         return finishRun(false, "cannot open the offscreen renderer: " + error);
     const bool captured = capture(options, plan, error);

@@ -2,6 +2,7 @@
 #include "capture/video_pipe.h"
 
 #include "platform/children.h"
+#include "platform/output_files.h"
 #include "platform/stop_signals.h"
 #include "platform/whole_files.h"
 
@@ -11,11 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,26 +46,25 @@ std::string inUsersWords(const VideoPipe& pipe, std::string message)
 bool reapEncoder(VideoPipe& pipe, std::string& outcome)
 {
     const int status = waitForChild(pipe.encoder);
-    const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const ChildEnding ending = childEnding(status);
+    const bool succeeded = status != -1 && ending.exited && ending.exitStatus == 0;
     if (status == -1) {
         outcome = std::string("no longer to be found: ") + std::strerror(errno);
     } else if (!succeeded) {
-        outcome = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                    : "killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
-                                          strsignal(WTERMSIG(status)) + ")";
+        outcome = ending.exited ? "exit status " + std::to_string(ending.exitStatus)
+                                : "killed by signal " + std::to_string(ending.signal) + " (" + ending.signalName + ")";
         const std::string message = inUsersWords(pipe, lastLine(pipe.messages));
         if (!message.empty())
             outcome += ": " + message;
     }
-    close(pipe.messages);
+    closeFile(pipe.messages);
     pipe.messages = -1;
     return succeeded;
 }
 
 void closeFrames(VideoPipe& pipe)
 {
-    if (pipe.frames >= 0)
-        close(pipe.frames);
+    closeFile(pipe.frames);
     pipe.frames = -1;
 }
 
@@ -77,17 +72,8 @@ void closeFrames(VideoPipe& pipe)
 // opened without following a link or waiting on a FIFO, should anything have taken its place.
 bool holdsMp4(const VideoPipe& pipe)
 {
-    const int fd = pipe.outputFile >= 0 ? pipe.outputFile
-                                        : open(pipe.output.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
     char head[8] = {};
-    const bool mp4 = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && pread(fd, head, sizeof head, 0) == 8 &&
-                     std::memcmp(head + 4, "ftyp", 4) == 0;
-    if (fd != pipe.outputFile)
-        close(fd);
-    return mp4;
+    return readOutputStart(pipe.output, pipe.outputFile, head, sizeof head) && std::memcmp(head + 4, "ftyp", 4) == 0;
 }
 
 } // namespace
@@ -152,15 +138,14 @@ bool startVideoPipe(const VideoSettings& settings, VideoPipe& pipe, std::string&
     setup.argv.front() = program;
 
     const int messages = openMessagesFile();
-    int ends[2];
-    if (messages < 0 || pipe2(ends, O_CLOEXEC) != 0) {
+    int framesIn = -1, framesOut = -1;
+    if (messages < 0 || !openPipe(framesIn, framesOut)) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
-        if (messages >= 0)
-            close(messages);
+        closeFile(messages);
         return false;
     }
     setup.deathSignal = SIGKILL; // its partial file is useless; showcap takes it away
-    setup.input = ends[0];
+    setup.input = framesIn;
     setup.errors = messages;
     if (settings.outputFile >= 0)
         setup.passedFiles = {settings.outputFile};
@@ -170,14 +155,14 @@ bool startVideoPipe(const VideoSettings& settings, VideoPipe& pipe, std::string&
         child = startChild(setup);
         pipe.encoder = child;
     }
-    close(ends[0]);
+    closeFile(framesIn);
     if (child < 0) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
-        close(ends[1]);
-        close(messages);
+        closeFile(framesOut);
+        closeFile(messages);
         return false;
     }
-    pipe.frames = ends[1];
+    pipe.frames = framesOut;
     pipe.messages = messages;
     pipe.output = settings.outputPath;
     pipe.outputFile = settings.outputFile;
@@ -224,7 +209,6 @@ void abortVideoPipe(VideoPipe& pipe)
     if (pipe.encoder > 0)
         stopChild(pipe.encoder, SIGKILL, 0);
     pipe.encoder = -1;
-    if (pipe.messages >= 0)
-        close(pipe.messages);
+    closeFile(pipe.messages);
     pipe.messages = -1;
 }

@@ -2,9 +2,10 @@
 // soundtrack to write an MP4 (H.264 and AAC).
 #pragma once
 
+#include "platform/children.h"
+
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct VideoSettings {

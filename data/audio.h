@@ -1,12 +1,14 @@
 // The sample format shared by the soundtrack's synthesis, mastering and encoding.
 #pragma once
 
+#include "facts/rates.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-constexpr int sampleRate = 44100;
+constexpr int sampleRate = soundSampleRate;
 
 // Two channels of samples at sampleRate, full scale at +/-1.
 struct StereoSignal {

@@ -26,7 +26,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -152,9 +151,7 @@ void makeFolder(const fs::path& folder)
 {
     // A link to nowhere would be reported as "File exists": say what is there.
     std::error_code error;
-    struct stat link, target;
-    if (lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && stat(folder.c_str(), &target) != 0 &&
-        errno == ENOENT) {
+    if (fs::is_symlink(fs::symlink_status(folder, error)) && fs::status(folder, error).type() == fs::file_type::not_found) {
         throw std::runtime_error("cannot create folder " + folder.string() +
                                  ": it is a dangling symbolic link (to " + fs::read_symlink(folder, error).string() +
                                  ")");

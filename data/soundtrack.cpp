@@ -1,11 +1,11 @@
 // The show's soundtrack: one theme carried through the show's arc, edited to the picture. Its
 // sections, its dynamics and its accents follow the show's timeline and the list of what the
-// picture does (app/visual_events.h); then the patterns and instruments that play it, and the
+// picture does (facts/visual_events.h); then the patterns and instruments that play it, and the
 // mix of them.
 #include "data/soundtrack.h"
 
-#include "app/timeline.h"
-#include "app/visual_events.h"
+#include "facts/timeline.h"
+#include "facts/visual_events.h"
 #include "data/mastering.h"
 #include "data/maths.h"
 #include "data/noise.h"

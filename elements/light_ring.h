@@ -2,7 +2,7 @@
 // light ring, whose sparkles are also the scene's point lights, and the uncoloured glow ring.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 #include <array>
 #include <cstdint>

@@ -1,15 +1,8 @@
 // The view volume of a frame as six planes in world space, for skipping whole objects that
-// cannot reach a pixel; and the perspective and look-at matrices it is found from.
+// cannot reach a pixel; found from the perspective and look-at matrices (platform/matrix4.h).
 #pragma once
 
-// Column-major 4 x 4, as GL keeps its matrices: element (row, column) at [column * 4 + row].
-using Matrix4 = double[16];
-
-// What gluPerspective multiplies in.
-void perspectiveMatrix(double fovyDegrees, double aspect, double nearDistance, double farDistance, Matrix4 out);
-
-// What gluLookAt multiplies in, worked out in double precision (GLU itself rounds to float).
-void lookAtMatrix(const double eye[3], const double centre[3], const double up[3], Matrix4 out);
+#include "platform/matrix4.h"
 
 // Six planes a x + b y + c z + d = 0 with (a, b, c) of unit length pointing inwards: a point is
 // inside the volume when every plane gives it a distance of 0 or more. Order: left, right,

@@ -60,10 +60,43 @@ std::string lastLine(int fd);
 // group is sent SIGKILL first, so the wait stays short.
 int waitForChild(pid_t& child);
 
-// Reaps the child if it has ended, without waiting: true then, with its wait status in `status`
-// and, when `usage` is given, the processor time it and its waited-for children used.
-struct rusage;
-bool reapIfEnded(pid_t child, int& status, struct rusage* usage = nullptr);
+// Waits up to `timeoutMs` for the child to end (0: only looks): true once it has, with its wait
+// status in `status`, the child reaped and set to -1 and, when `processorSeconds` is given, the
+// processor time it and its waited-for children used. False while it still runs at the deadline.
+bool waitForChildFor(pid_t& child, int timeoutMs, int& status, double* processorSeconds = nullptr);
+
+// Runs the child to its end with its standard output read here whole: its wait status, or -1 when
+// it cannot be started (`setup.output` is replaced by the pipe).
+int runForOutput(ChildSetup setup, std::string& output);
+
+// Sends `signal` to the child, or with `group` to its whole process group, while it has not been
+// waited for (`child` > 0): never to -1 or 0, which would reach every process or this one's group.
+void signalChild(pid_t child, int signal, bool group = false);
+
+// How a child ended, from its wait status: its exit status, or the signal that ended it with the
+// system's name for it.
+struct ChildEnding {
+    bool exited = false;
+    int exitStatus = 0;
+    int signal = 0;
+    std::string signalName;
+};
+ChildEnding childEnding(int waitStatus);
+
+// The processor seconds a live process has used so far (all its threads), from the system's
+// process table; 0 when it cannot be read.
+double processorSecondsOf(pid_t process);
+
+// A pipe whose ends are closed in any program this one starts (a child gets one only as handed
+// on): false with errno set.
+bool openPipe(int& readEnd, int& writeEnd);
+
+// A file at `path` for a child's output: created, or emptied when a regular file is there, never
+// through a link; -1 with errno set.
+int createOutputFile(const std::string& path);
+
+// Closes a descriptor this process holds (the ends of a pipe, a messages file); -1 is ignored.
+void closeFile(int fd);
 
 // The status a shell reports for a wait status: the exit status, or 128 + the ending signal.
 int shellStatus(int waitStatus);

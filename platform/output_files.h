@@ -8,6 +8,7 @@
 #include "platform/whole_files.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,20 @@ std::string nameOf(const std::string& path);
 // that this user may replace (not another user's file in a sticky folder such as /tmp).
 bool checkOutputFile(const std::string& path, std::string& error);
 
-// Whether `path` can serve as a frames folder: a folder already (not a link to one), or absent
-// with its parent present.
-bool checkFramesFolder(const std::string& path, std::string& error);
+// What is at a path, a symbolic link itself rather than what it points to.
+enum class PathKind { absent, regular, folder, link, other, unknown };
+// `unknown` (errno set) when the path cannot be looked at.
+PathKind pathKindAt(const std::string& path);
 
+// Whether this process may make files in the folder at `path`; false with errno set.
+bool mayWriteIn(const std::string& folder);
 
-// The file name of frame `frame` of the run, frame_000123.png, and its path in DIR.
-std::string frameFileName(std::uint64_t frame);
-std::string framePath(const std::string& folder, std::uint64_t frame);
+// Makes the folder at `path`, `created` telling whether it did: true also when something is
+// there already (which is not looked at); false with errno set.
+bool makeFolder(const std::string& path, bool& created);
+
+// Removes the folder at `path` if it is empty.
+void removeEmptyFolder(const std::string& path);
 
 // An output's folder, opened once: files are made, placed and removed relative to it, so that a
 // folder swapped for a link during a run is not followed, and one removed is noticed.
@@ -44,6 +51,11 @@ struct OutputFolder {
 // folder). False with `error` set.
 bool openOutputFolder(const std::string& path, bool refuseLink, OutputFolder& folder, std::string& error);
 void closeOutputFolder(OutputFolder& folder);
+
+// The first `size` bytes of the output file: of `openFile` when it is open (>= 0), else of the file
+// at `path`, opened without following a link or waiting on a FIFO. False unless it is a regular
+// file holding that many bytes.
+bool readOutputStart(const std::string& path, int openFile, void* into, std::size_t size);
 
 // Which file an entry of a folder is: another file put under the same name later is another.
 struct FileIdentity {
@@ -60,10 +72,6 @@ void removeIfSame(const OutputFolder& folder, const std::string& name, const Fil
 // Removes the folder at `path` while it is still the opened `folder` (not something put in its
 // place) and empty.
 void removeFolderIfSame(const std::string& path, const OutputFolder& folder);
-
-// Creates the frames folder when it is absent (`created` tells whether it did) and opens it,
-// refusing a link.
-bool makeFramesFolder(const std::string& path, OutputFolder& folder, bool& created, std::string& error);
 
 // Whether the folder has been removed since it was opened; and the line that says so.
 bool folderRemoved(const OutputFolder& folder);
@@ -98,8 +106,8 @@ constexpr long staleTemporaryAgeSeconds = 60;
 // user's own, older than staleTemporaryAgeSeconds and not locked by a live run. Returns how many.
 int removeStaleTemporaries(const OutputFolder& folder, const std::string& name);
 
-// The same for the frames of a frames folder (frame_NNNNNN.png).
-int removeStaleFrameTemporaries(const OutputFolder& folder);
+// The same for every output whose name `isOutput` accepts (a frames folder's frames).
+int removeStaleTemporariesOf(const OutputFolder& folder, const std::function<bool(const std::string&)>& isOutput);
 
 // Closes and removes a temporary file that will not be placed.
 void discardTemporary(const OutputFolder& folder, TemporaryFile& file);

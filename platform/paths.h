@@ -13,5 +13,8 @@ bool isFolder(const std::string& path);
 // True when `path` is a regular file (or a link to one) that this process may read.
 bool isReadableFile(const std::string& path);
 
+// Makes `path` the working folder; false when it cannot be entered.
+bool enterFolder(const std::string& path);
+
 // The folder holding the running executable, without a trailing '/'; empty when unknown.
 std::string executableFolder();

@@ -34,6 +34,11 @@ bool readExactly(ReadHandle file, std::uint8_t* into, std::size_t size);
 bool atEndOfFile(ReadHandle file);
 void closeReadHandle(ReadHandle file);
 
+// The bytes of a small file read to its end or to `limit` (a file the system makes as it is read,
+// such as a process's status, included), never through a link, never waiting on a FIFO and never
+// reading a device: empty when it cannot be read.
+std::string readFileUpTo(const std::string& path, std::size_t limit);
+
 // Writes all `size` bytes to the descriptor, resuming after partial writes and interruptions,
 // unless a stop has been asked for (platform/stop_signals.h). False with errno set (EINTR when
 // stopped).

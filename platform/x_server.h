@@ -26,6 +26,13 @@ enum class DisplayAnswer {
 // for a few seconds at most, and a stop signal is honoured while it waits.
 DisplayAnswer checkDisplay();
 
+// Closes a connection connectToDisplay made.
+void closeDisplay(Display* display);
+
+// From now on, a lost connection to the display (the server gone, or its socket broken) calls
+// `lost` with the display's name; `lost` must end the process (Xlib ends it when `lost` returns).
+void whenDisplayLost(void (*lost)(const std::string& displayName));
+
 struct PrivateDisplaySetup {
     std::string screen = "640x480x24"; // the screen's WIDTHxHEIGHTxDEPTH
     // Only clients that hold a fresh random cookie are admitted, which is handed to the server

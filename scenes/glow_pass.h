@@ -2,7 +2,7 @@
 // the light-ring tail built from them.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 // Lighting off, brightening blend, no depth writes, no culling, the glow texture bound.
 void beginGlowPass();

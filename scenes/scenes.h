@@ -3,7 +3,7 @@
 // the previous frame left.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 void drawScene1(unsigned showTimeMs, double sceneTime);
 void drawScene2(unsigned showTimeMs, double sceneTime);
@@ -15,20 +15,20 @@ void drawScene5(unsigned showTimeMs, double sceneTime);
 // off; lighting is on again afterwards. Drawn inside the glow pass.
 void drawSparkleField();
 
-// The scenes' own timed changes, each computed from its moment on the timeline (and taking the
-// moment as a parameter, so that a check can move it and see the picture follow).
+// The scenes' own timed changes, each computed from its moment on the timeline
+// (tests/trace_timeline_test.cpp reads the frames on either side of each).
 // Scene 1's fade to black, in ms of scene time: it starts at the fade's moment and is opaque
 // exactly at the scene's end.
-constexpr double scene1FadeStartMs(ShowMs fadeMs = fadeToBlackMs)
+constexpr double scene1FadeStartMs()
 {
-    return double(fadeMs - sceneStartMs(1));
+    return double(fadeToBlackMs - sceneStartMs(1));
 }
-constexpr double scene1FadePerMs(ShowMs fadeMs = fadeToBlackMs)
+constexpr double scene1FadePerMs()
 {
-    return 1.0 / double(sceneSpan(1).endMs - fadeMs);
+    return 1.0 / double(sceneSpan(1).endMs - fadeToBlackMs);
 }
 // Scene 5 turns light 0 white for the ripple surface once the show time exceeds this.
-constexpr unsigned scene5WhiteLightAfterMs(ShowMs whiteMs = whiteLightMs)
+constexpr unsigned scene5WhiteLightAfterMs()
 {
-    return unsigned(whiteMs);
+    return unsigned(whiteLightMs);
 }

@@ -2,7 +2,7 @@
 # The picture against the music, drawn: renders the whole show through showcap (960x540, 30 fps),
 # measures each frame's brightness, change and colourfulness (bench/arc_frames), measures the
 # short-term loudness of the mix and of each stem (makedata --stems, ffmpeg's ebur128), and plots
-# them over the show's time with the cuts and the picture's events (app/visual_events.h) marked,
+# them over the show's time with the cuts and the picture's events (facts/visual_events.h) marked,
 # into docs/arc_plot.png. Stretches where the picture and the music both stand still are shaded.
 # Takes several minutes. Usage: scripts/arc_plot.sh [build folder] [output]
 set -euo pipefail

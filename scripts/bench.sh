@@ -7,8 +7,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build="$root/build-bench"
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target compute_bench frame_own_cpu frame_bench jump_bench supersample_bench
+configurePreset bench
+buildPreset bench
 cd "$build"
 echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 ./bench/compute_bench --benchmark_min_time=0.5

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the show for 64-bit Windows with mingw-w64 into build-windows/ (or $SHOW_WINDOWS_BUILD_DIR)
-# and packs dist/iroiro-windows-x64.zip: the exe (with the Linux icon's pictures as its icon),
-# iroiro/ with the data files the Linux build's makedata writes (the same bytes), README.txt and
-# LICENSE.txt. Installs what it needs when missing
-# (scripts/setup.sh windows). freeglut for Windows is built once from Debian's source package and
-# kept under the build folder, so later runs reuse it.
+# through the windows preset, and packs dist/iroiro-windows-x64.zip: the exe (with the Linux
+# icon's pictures as its icon), iroiro/ with the data files the Linux build's makedata writes (the
+# same bytes), README.txt and LICENSE.txt. Installs what it needs when missing (scripts/setup.sh
+# windows); builds the data in build/ (or $SHOW_BUILD_DIR) when needed. freeglut for Windows is
+# built once from Debian's source package and kept under the build folder, so later runs reuse it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build="${SHOW_WINDOWS_BUILD_DIR:-$root/build-windows}"
@@ -50,39 +50,14 @@ if [ ! -f "$freeglut/lib/libfreeglut_static.a" ]; then
   mv "$work/freeglut-install" "$freeglut"
 fi
 
-# The data files: the Linux build's makedata writes them (the very bytes the Linux show reads).
-if [ -f "$linuxBuild/CMakeCache.txt" ]; then
-  cmake --build "$linuxBuild" -j"$jobs" --target iroiro_data iroiro_icons >/dev/null
-else
-  SHOW_BUILD_DIR="$linuxBuild" bash "$root/scripts/build.sh" programs >/dev/null
-fi
-data="$linuxBuild/iroiro"
-
-# The icon: the Linux icon's two pictures in one .ico.
-convert "$linuxBuild/icons/iroiro-256.png" "$linuxBuild/icons/iroiro-48.png" "$work/iroiro.ico"
-cmp -s "$work/iroiro.ico" "$build/iroiro.ico" 2>/dev/null || cp "$work/iroiro.ico" "$build/iroiro.ico"
-
-cmake -S "$root" -B "$build/show" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DFREEGLUT_ROOT="$freeglut" -DSHOW_ICON="$build/iroiro.ico" >/dev/null
-cmake --build "$build/show" -j"$jobs" >/dev/null
-exe="$build/show/iroiro.exe"
-
-# The zip: one folder holding the exe, its data and README.txt, written under a temporary name
-# and renamed when whole.
-package=iroiro-windows-x64
-stage="$work/$package"
-mkdir -p "$stage/iroiro" "$root/dist"
-cp "$exe" "$stage/iroiro.exe"
-x86_64-w64-mingw32-strip "$stage/iroiro.exe"
-for f in k13.mp3 syfyd.bmp "velvetend_loop02a(0).bmp" muryw.bmp wave1.bmp; do
-  cp "$data/$f" "$stage/iroiro/$f"
-done
-sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/README.txt"
-sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
-(cd "$work" && zip -q -X -r "$package.zip" "$package")
-zip="$root/dist/$package.zip"
-partial=$(mktemp "$root/dist/.$package.XXXXXX")
-cp "$work/$package.zip" "$partial"
-chmod 644 "$partial"
-mv "$partial" "$zip"
+# The show, its icon and the zip: the windows preset (CMakePresets.json; cmake/windows_show.cmake),
+# on the data files and the icon's pictures of the Linux build's makedata. Its output is shown
+# only when the build fails.
+configurePreset windows -B "$build/show" -DFREEGLUT_ROOT="$freeglut" -DSHOW_HOST_BUILD="$linuxBuild"
+buildPreset windows "$build/show" >"$work/build.log" 2>&1 || {
+  tail -n 60 "$work/build.log" >&2
+  echo "build-windows: building the Windows show failed" >&2
+  exit 1
+}
+zip="$root/dist/iroiro-windows-x64.zip"
 echo "build-windows: $zip ($(du -k "$zip" | cut -f1) KiB)"

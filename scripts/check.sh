@@ -8,10 +8,12 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build="$root/build"
 
-grep -qx 'SHOW_TESTS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null ||
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
-# What these tiers run, and nothing else: no benchmarks, no end-to-end test program.
-cmake --build "$build" -j"$(nproc)" --target show unit_tests trace_tests render_tests data_tests iroiro_data
+{ grep -qx 'SHOW_TESTS:BOOL=ON' "$build/CMakeCache.txt" &&
+  grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt"; } 2>/dev/null ||
+  configurePreset linux -DSHOW_TESTS=ON
+# What these tiers run, and nothing else (the check preset): no benchmarks, no end-to-end test
+# program.
+buildPreset check
 
 # The end-to-end test program is not built here: where it never was, CTest stands in for its
 # tests with placeholders that carry no tier, which are left out by name.

@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-folders = "app|platform|textures|elements|scenes|capture|data|bench|tests|scripts|cmake|packaging|docs"
+folders = "app|facts|platform|textures|elements|scenes|capture|data|bench|tests|scripts|cmake|packaging|docs|web"
 # A path starts at a word boundary with one of the project's folders and runs over path characters.
 pathPattern = re.compile(r"(?<![\w./-])((?:%s)/[\w./-]*[\w/])(\.\*)?" % folders)
 

@@ -10,8 +10,8 @@ source "$(dirname "$0")/lib.sh"
 seconds=${1:-45}
 build="$root/build/fuzz"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DSHOW_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bitmap_fuzz bitmap_fuzz_seeds
+configurePreset fuzz
+buildPreset fuzz
 
 rm -rf "$build/seeds"
 mkdir -p "$build/seeds" "$build/corpus"

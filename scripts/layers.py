@@ -6,11 +6,20 @@
 Fails (status 1, each finding on a line of its own) when
   - the files of app/ include one another in a circle (x.cpp and x.h count as one unit x);
   - a file in elements/, scenes/ or textures/ includes anything from app/ but the shared state
-    record (app/show_state.h) and the timeline (app/timeline.h);
-  - a file in platform/ includes anything of the project's outside platform/ (app/, textures/,
-    capture/...): the machine's layer is under everything;
+    record (app/show_state.h);
+  - a file in facts/ (the facts every program shares: the timeline, the rates, the sizes, the data
+    files' names) includes anything of the project's outside facts/: they are under everything;
+  - a file in platform/ includes anything of the project's outside platform/ and facts/ (app/,
+    textures/, capture/...): the machine's layer is under everything but the facts;
   - a file of the show (app/, elements/, scenes/, textures/) includes from the programs above it
-    (capture/, data/, web/, bench/, tests/).
+    (capture/, data/, web/, bench/, tests/);
+  - a file of any program outside platform/ (the show, capture/, data/, web/, bench/ and the
+    tests' support, tests/support/) includes a system header: POSIX's (unistd.h, fcntl.h, sys/...,
+    signal.h, dlfcn.h ...), Win32's (windows.h ...), X11's or SDL's. The C and C++ standard
+    libraries are no system's; GL, GLU and GLUT are the drawing API; the page's entry (web/) may
+    include Emscripten's headers, its window as GLUT is the desktop's. The test cases themselves
+    (tests/*.cpp) and the libraries preloaded into the show (tests/preload/) make the machine's
+    conditions they test, and may call it.
 Prints app/'s arrows (unit -> the units it includes) either way.
 """
 import os
@@ -18,11 +27,23 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
+# The headers of the systems under platform/: POSIX, Win32, X11, SDL and Emscripten.
+SYSTEM_HEADER = re.compile(
+    r'^(unistd|fcntl|signal|dirent|dlfcn|link|poll|pthread|spawn|termios|malloc|pwd|grp|sched|semaphore|netdb|'
+    r'syslog|ftw|glob|wordexp|utime|ucontext|execinfo|mntent|pty|utmp|elf|libgen|aio|mqueue|'
+    r'windows|winbase|windef|winuser|winsock2?|ws2tcpip|io|direct|process|shellapi|shlobj|mmsystem|commctrl|'
+    r'objbase|tlhelp32|psapi|emscripten)\.h$'
+    r'|^(sys|netinet|arpa|linux|asm|X11|SDL2|emscripten)/'
+    r'|^SDL(_[a-z_]+)?\.h$')
+# Where a program's own code lives outside platform/, held to the system headers rule.
+PROGRAM_FOLDERS = ("app", "bench", "capture", "data", "elements", "facts", "scenes", "textures", "web", "tests/support")
 SOURCE_SUFFIXES = (".cpp", ".h")
 DRAWING_FOLDERS = ("elements", "scenes", "textures")
-DRAWING_MAY_INCLUDE = {"app/show_state.h", "app/timeline.h"}
+DRAWING_MAY_INCLUDE = {"app/show_state.h"}
 # The project's top folders: an include naming one of them is the project's own file.
-PROJECT_FOLDERS = ("app", "bench", "capture", "data", "elements", "platform", "scenes", "tests", "textures", "web")
+PROJECT_FOLDERS = ("app", "bench", "capture", "data", "elements", "facts", "platform", "scenes", "tests", "textures",
+                   "web")
 # What is built on the show: nothing of the show includes from these.
 ABOVE_THE_SHOW = ("capture", "data", "web", "bench", "tests")
 
@@ -46,6 +67,29 @@ def includes(root, path):
             match = INCLUDE.match(line)
             if match:
                 found.append((number, match.group(1)))
+    return found
+
+
+def system_includes(root, path):
+    """(line number, header) for each of the file's <...> includes that names a system header."""
+    found = []
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            match = SYSTEM_INCLUDE.match(line)
+            if match and SYSTEM_HEADER.search(match.group(1)):
+                found.append((number, match.group(1)))
+    return found
+
+
+def system_headers_outside_platform(root):
+    """Lines of the programs' files outside platform/ that include a system header."""
+    found = []
+    for folder in PROGRAM_FOLDERS:
+        for path in source_files(root, folder):
+            for number, header in system_includes(root, path):
+                if folder == "web" and header.startswith("emscripten"):
+                    continue
+                found.append("%s:%d: includes the system header <%s>, which only platform/ may" % (path, number, header))
     return found
 
 
@@ -127,16 +171,18 @@ def top_folder(included):
 
 
 def stray_includes(root):
-    """Lines of the show's and the platform's files that include beyond their due: from app/ past the
-    drawing folders' two files, anything outside platform/ into platform/, anything above the show
-    into the show."""
+    """Lines of the show's, the platform's and the facts' files that include beyond their due: from
+    app/ past the drawing folders' one file, anything outside platform/ and facts/ into platform/,
+    anything outside facts/ into facts/, anything above the show into the show."""
     found = []
-    for folder in ("app",) + DRAWING_FOLDERS + ("platform",):
+    for folder in ("app",) + DRAWING_FOLDERS + ("platform", "facts"):
         for path in source_files(root, folder):
             for number, included in includes(root, path):
                 top = top_folder(included)
-                if folder == "platform":
-                    stray = top not in ("", "platform")
+                if folder == "facts":
+                    stray = top not in ("", "facts")
+                elif folder == "platform":
+                    stray = top not in ("", "platform", "facts")
                 elif top in ABOVE_THE_SHOW:
                     stray = True
                 else:
@@ -162,13 +208,15 @@ def main(argv):
         faults.append("circle in app/ among %s, for one: %s" % (", ".join(short(group)),
                                                                 " -> ".join(short(circle_through(group, arrows)))))
     faults.extend(stray_includes(root))
+    faults.extend(system_headers_outside_platform(root))
     for fault in faults:
         print(fault)
     if faults:
         print("layers: %s" % ("fault found" if len(faults) == 1 else "faults found"))
         return 1
     print("layers: no circle in app/; elements/, scenes/, textures/ include from app/ only what they may, platform/ "
-          "only from platform/, and nothing of the show from capture/, data/, web/, bench/ or tests/")
+          "only from platform/ and facts/, facts/ only from facts/, nothing of the show from capture/, data/, web/, bench/ or tests/, and no system "
+          "header outside platform/")
     return 0
 
 

@@ -200,3 +200,70 @@ stopRun() {
   stepSummary >&2
   kill -s "$signal" $$
 }
+
+# configurePreset NAME [ARGUMENTS...]: configures the build CMakePresets.json names (quietly; the
+# arguments go to cmake, -B FOLDER for another folder). A folder an earlier version of the scripts
+# configured with another generator is configured afresh (its cache goes; what it built stays).
+configurePreset() {
+  local name=$1 folder
+  shift
+  folder=$(presetFolder "$name" "$@")
+  if [ -f "$folder/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$folder/CMakeCache.txt"; then
+    rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+  fi
+  (cd "$root" && cmake --preset "$name" "$@" >/dev/null)
+}
+
+# buildPreset NAME [FOLDER] [ARGUMENTS...]: builds what that build preset names, in its folder or
+# FOLDER, as many compiles at once as the machine has cores (the arguments go to cmake --build).
+buildPreset() {
+  local name=$1 folder=${2:-}
+  shift $(($# < 2 ? $# : 2))
+  if [ -z "$folder" ] || [ "$folder" = "$(presetFolder "$name")" ]; then
+    (cd "$root" && cmake --build --preset "$name" -j"$(nproc)" "$@")
+  else
+    # Another folder than the preset's: the preset's targets, built there.
+    local targets
+    targets=$(presetTargets "$name")
+    cmake --build "$folder" -j"$(nproc)" ${targets:+--target $targets} "$@"
+  fi
+}
+
+# presetFolder NAME [ARGUMENTS...]: the build folder of the configure or build preset NAME, or the
+# one the arguments give with -B. presetTargets NAME: the targets the build preset NAME builds.
+presetFolder() {
+  local name=$1
+  shift
+  while [ $# -gt 0 ]; do
+    [ "$1" = -B ] && { printf '%s\n' "$2"; return; }
+    shift
+  done
+  presetField "$name" binaryDir
+}
+presetTargets() {
+  presetField "$1" targets
+}
+presetField() {
+  python3 - "$root" "$1" "$2" <<'PYTHON'
+import json, sys
+root, name, field = sys.argv[1:]
+presets = json.load(open(f"{root}/CMakePresets.json"))
+def find(kind, wanted):
+    byName = {p["name"]: p for p in presets.get(kind, [])}
+    def value(p):
+        if field in p:
+            return p[field]
+        for parent in ([p["inherits"]] if isinstance(p.get("inherits"), str) else p.get("inherits", [])):
+            v = value(byName[parent])
+            if v is not None:
+                return v
+        return None
+    return value(byName[wanted]) if wanted in byName else None
+build = {p["name"]: p for p in presets["buildPresets"]}
+if field == "targets":
+    print(" ".join(build[name].get("targets", [])))
+else:
+    configure = build[name]["configurePreset"] if name in build else name
+    print(find("configurePresets", configure).replace("${sourceDir}", root))
+PYTHON
+}

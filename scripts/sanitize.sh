@@ -6,19 +6,38 @@
 # non-zero, and the end-to-end tests find the report on the show's standard error. Leaks held at
 # exit by libraries outside the project are suppressed in tests/sanitizers/lsan.supp, each with
 # its reason. The tests run on the display there is, or in a private X server.
+#
+# `sanitize.sh --rest` runs, in the plain build build/ instead, just the rows this run leaves out:
+# the slow tier and the three rows. The test command runs both, so that each row runs once: under
+# the sanitizers, which catch whatever the plain build's run of it would and the memory and
+# undefined behaviour faults besides, or, for the rows too long to run sanitized, plainly.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build="$root/build/sanitize"
+# Beside the slow tier, three rows that only repeat at length what shorter sanitized rows run:
+# makedata --stems and two makedata runs at once repeat the one sanitized synthesis of the whole
+# soundtrack that DataMakedata runs, and ArtWholeRun draws every frame of a run through the frame
+# path the render suites draw. Under the sanitizers each takes minutes and finds nothing new.
+longRows='^(DataStems|ArtWholeRun|CaptureDependability\.ConcurrentMakedataRunsBothSucceedAndIgnorePlantedPartialLinks)$'
+if [ "${1:-}" = --rest ]; then
+  # The plain build's share: what the sanitized run below leaves out, and nothing else, in one
+  # run of CTest (the rows take minutes each: they run side by side).
+  slowRows=$(ctest --test-dir "$root/build" -N -L slow | sed -n 's/^ *Test *#[0-9]*: //p' |
+             sed 's/[].[\\*^$()+?{}|]/\\&/g' | paste -sd '|')
+  withDisplay ctest --test-dir "$root/build" --output-on-failure -j2 --no-tests=error \
+    -R "${longRows%)\$}${slowRows:+|$slowRows})\$"
+  exit
+fi
 
-# -O1 with line tables: what the sanitizers' own documentation advises (reports keep their file
-# and line), at about half the compile time of -O2 with full debugging information. The data
+# The sanitize preset (CMakePresets.json): -O1 with line tables, what the sanitizers' own
+# documentation advises (reports keep their file and line), at about half the compile time of -O2
+# with full debugging information. The data
 # files are the main build's (the same bytes; makedata itself still runs sanitized in the data
 # tests), so the soundtrack is not synthesised again under the sanitizers.
 [ -f "$root/build/CMakeCache.txt" ] || SHOW_CONFIGURE_ONLY=1 bash "$root/scripts/build.sh" programs
 cmake --build "$root/build" -j"$(nproc)" --target iroiro_data
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DSHOW_SANITIZE=ON -DSHOW_DATA_FROM="$root/build/iroiro" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target show showcap makedata unit_tests render_tests trace_tests e2e_tests data_tests iroiro_data
+configurePreset sanitize
+buildPreset sanitize
 
 # freeglut's exit handler closes the X display, and with it Mesa unloads its driver before
 # LeakSanitizer looks; the driver's blocks would then be reported from "<unknown module>", which
@@ -30,12 +49,7 @@ export ASAN_OPTIONS="verify_asan_link_order=0:check_initialization_order=1:stric
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 
-# Beside the slow tier, three rows that only repeat at length what shorter sanitized rows run:
-# makedata --stems and two makedata runs at once repeat the one sanitized synthesis of the whole
-# soundtrack that DataMakedata runs, and ArtWholeRun draws every frame of a run through the frame
-# path the render suites draw. Under the sanitizers each takes minutes and finds nothing new.
 # The driver is preloaded into the tests alone, not into the private X server started for them.
 cd "$build"
-withDisplay env LD_PRELOAD="$driver" ctest --output-on-failure -j2 --no-tests=error -LE slow \
-  -E '^(DataStems|ArtWholeRun|CaptureDependability\.ConcurrentMakedataRunsBothSucceedAndIgnorePlantedPartialLinks)$'
+withDisplay env LD_PRELOAD="$driver" ctest --output-on-failure -j2 --no-tests=error -LE slow -E "$longRows"
 

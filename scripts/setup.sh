@@ -16,7 +16,7 @@ run_packages=(
 test_packages=(
   mesa-utils libgtest-dev googletest libbenchmark-dev
   xdotool x11-utils xfonts-base imagemagick apitrace file
-  clang libclang-rt-14-dev valgrind
+  clang libclang-rt-14-dev valgrind ccache
   desktop-file-utils lintian man-db dpkg-dev
 )
 # The Windows show: the cross compiler, zlib for it (the screenshots' PNG, linked statically), Wine,

@@ -149,8 +149,9 @@ check "run.sh without a display says so before building, with the quick and the 
 noTestTargets() {
   SHOW_BUILD_DIR="$work/run-build" SHOW_CONFIGURE_ONLY=1 bash "$root/scripts/build.sh" programs || return 1
   local targets
-  targets=$(cmake --build "$work/run-build" --target help) || return 1
-  grep -q '\.\.\. show$' <<<"$targets" || { echo "no show target"; return 1; }
+  # Every target and output of the build (Ninja's list), one a line.
+  targets=$(cmake --build "$work/run-build" -- -t targets all | sed 's/:.*//') || return 1
+  grep -qx 'show' <<<"$targets" || { echo "no show target"; return 1; }
   ! grep -E '_tests$|_bench$|bitmap_fuzz|frame_grab' <<<"$targets"
 }
 check "run.sh's build has no test or benchmark target" noTestTargets

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test command: sets up what is missing, builds, and runs every test (every tier, the slow one
-# included); the page's build and its checks in a headless browser (scripts/test-web.sh); the
-# Windows show's build and its checks under Wine; then the hardening steps: the
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the bitmap decoder's fuzzer
+# included: the slow tier and the longest rows in the plain build, the others under
+# AddressSanitizer and UndefinedBehaviorSanitizer); the page's build and its checks in a headless
+# browser (scripts/test-web.sh); the Windows show's build and its checks under Wine; then the
+# hardening steps: the sanitizers' build and run, the bitmap decoder's fuzzer
 # for 45 s, the show and one frame of each scene under valgrind's memcheck; last, the programs
 # installed with cmake --install and as a Debian package. Every step runs even after one fails
 # (a step that needs another's output is skipped when that one failed); a table of the steps, their
@@ -14,7 +15,9 @@ stopOnSignals
 
 step "set-up" bash "$root/scripts/setup.sh" test
 step "build" bash "$root/scripts/build.sh" all
-stepAfter "build" "ctest" withDisplay ctest --test-dir "$root/build" --output-on-failure -j2 --no-tests=error
+# Each test row runs once: under the sanitizers (below), but for the slow tier and the rows too
+# long to run sanitized, which run here, in the plain build (scripts/sanitize.sh says which).
+stepAfter "build" "ctest" bash "$root/scripts/sanitize.sh" --rest
 stepAfter "build" "page" bash "$root/scripts/test-web.sh"
 step "windows build" bash "$root/scripts/build-windows.sh"
 stepAfter "windows build" "windows tests" bash "$root/scripts/test-windows.sh"

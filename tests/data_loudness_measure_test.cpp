@@ -152,7 +152,7 @@ TEST(DataLoudnessMeasure, AgreesWithFfmpegOnMadeSounds)
         const char* noise;                // made by ffmpeg from this filter graph
         double expected;                  // LUFS, when the make decides it (else NAN)
     };
-    const std::string noiseSource = "anoisesrc=d=12:c=white:r=44100:a=0.25:seed=";
+    const std::string noiseSource = "anoisesrc=d=12:c=white:r=" + std::to_string(soundSampleRate) + ":a=0.25:seed=";
     const Case cases[] = {
         {"sine_-20", sine(-20.0, 10.0), nullptr, -20.0},
         {"sine_-6", sine(-6.0, 10.0), nullptr, -6.0},

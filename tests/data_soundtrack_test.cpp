@@ -2,8 +2,8 @@
 // against the show's schedule and arc; and the makedata program itself: its errors and
 // repeatable output.
 #include "app/data_files.h"
-#include "app/timeline.h"
-#include "app/visual_events.h"
+#include "facts/timeline.h"
+#include "facts/visual_events.h"
 #include "support/command.h"
 #include "support/sound_measures.h"
 #include "support/temp_folder.h"
@@ -116,13 +116,13 @@ protected:
 
 std::vector<double> DataSoundtrack::samples_;
 
-TEST_F(DataSoundtrack, IsAStereo44100Mp3OpeningWithAFilledLameTag)
+TEST_F(DataSoundtrack, IsAStereoMp3AtTheSoundRateOpeningWithAFilledLameTag)
 {
     const CommandResult probe = runCommand("ffprobe -v error -select_streams a:0 -show_entries "
                                            "stream=codec_name,sample_rate,channels -of default=nw=1 " + soundtrackPath);
     ASSERT_EQ(probe.status, 0);
     EXPECT_NE(probe.output.find("codec_name=mp3"), std::string::npos) << probe.output;
-    EXPECT_NE(probe.output.find("sample_rate=44100"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("sample_rate=" + std::to_string(soundSampleRate)), std::string::npos) << probe.output;
     EXPECT_NE(probe.output.find("channels=2"), std::string::npos) << probe.output;
 
     // An MPEG-1 Layer III frame first, carrying the Info tag after its 32 bytes of side

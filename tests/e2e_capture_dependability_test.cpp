@@ -36,7 +36,7 @@ const std::string makedataBinary = SHOW_BUILD_DIR "/data/makedata";
 const std::string buildData = SHOW_BUILD_DIR "/iroiro";
 constexpr const char* markName = "CAPTURE_TEST_MARK";
 constexpr const char* interrupted = "showcap: interrupted; the partial output is removed\n";
-const char* const dataFiles[] = {"k13.mp3", "syfyd.bmp", "muryw.bmp", "velvetend_loop02a(0).bmp", "wave1.bmp"};
+const char* const dataFiles[] = {soundtrackFile, glowPictureFile, skyPictureBFile, skyPictureAFile, wavePictureFile};
 
 // The processes, by command line, whose environment holds the mark a run's children inherit.
 std::vector<std::string> processesMarked(const std::string& mark)
@@ -66,12 +66,9 @@ std::vector<std::string> processesMarked(const std::string& mark)
 // deliver a dead parent's signal and the children to end.
 std::vector<std::string> survivors(const std::string& mark)
 {
-    for (int waited = 0;; waited += 50) {
-        std::vector<std::string> left = processesMarked(mark);
-        if (left.empty() || waited >= 3000)
-            return left;
-        sleepMs(50);
-    }
+    std::vector<std::string> left;
+    waitUntil([&] { return (left = processesMarked(mark)).empty(); }, 3000);
+    return left;
 }
 
 // A folder's entries, hidden ones included, each with what it is: "name" for a regular file,
@@ -249,8 +246,7 @@ TEST_F(CaptureDependability, AStopSignalEndsShowcapWithItsStatusLeavingNothingAn
         const Environment env = c.encoder ? fakeEncoder(work, c.encoder) : Environment{};
         const std::vector<std::string> before = entries(work);
         std::unique_ptr<ChildProcess> run = startShowcap(work, c.args, c.display, env);
-        while (!c.begun(work, *run) && run->elapsedMs() < 60000 && run->wait(0) == -1)
-            sleepMs(10);
+        waitUntil([&] { return c.begun(work, *run) || run->wait(0) != -1; }, 60000);
         ASSERT_EQ(run->wait(0), -1) << "ended before the signal: " << run->standardError();
         run->signal(c.signal, c.toGroup);
         EXPECT_EQ(run->wait(20000), 128 + c.signal) << run->standardError();
@@ -304,10 +300,12 @@ TEST_F(CaptureDependability, AnInterruptedFramesRunKeepsTheFramesOfAnEarlierRun)
 
     std::unique_ptr<ChildProcess> later =
         startShowcap(work, {"frames", "out", "--size", "160x120", "--fps", "4", "--to", "60"}, true);
-    struct stat info;
-    while (stat((work + "/out/" + frameName(24)).c_str(), &info) != 0 && later->elapsedMs() < 60000 &&
-           later->wait(0) == -1)
-        sleepMs(10);
+    waitUntil(
+        [&] {
+            struct stat info;
+            return stat((work + "/out/" + frameName(24)).c_str(), &info) == 0 || later->wait(0) != -1;
+        },
+        60000);
     later->signal(SIGTERM);
     EXPECT_EQ(later->wait(20000), 128 + SIGTERM) << later->standardError();
     EXPECT_EQ(later->standardError(), interrupted);

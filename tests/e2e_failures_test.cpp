@@ -32,11 +32,10 @@ enum class Fault {
 };
 
 // The pictures in the order the show loads them, each failure raising one notice in that order.
-constexpr std::array<const char*, 4> pictureNames = {
-    "syfyd.bmp", "muryw.bmp", "velvetend_loop02a(0).bmp", "wave1.bmp"};
-constexpr const char* soundtrackName = "k13.mp3";
-// Half a second of the disk driver's 44.1 kHz stereo 16-bit sound.
-constexpr long long halfASecondOfSoundBytes = 44100LL * 4 / 2;
+constexpr const auto& pictureNames = pictureFiles;
+constexpr const char* soundtrackName = soundtrackFile;
+// Half a second of the disk driver's stereo 16-bit sound.
+constexpr long long halfASecondOfSoundBytes = soundBytesPerSecond / 2;
 
 struct FailureCase {
     const char* name;
@@ -157,7 +156,7 @@ TEST_P(ShowFailure, ShowsTheExpectedNoticesPlaysOnAndEndsWithStatusZero)
     int expectedNotices = 0;
     std::string expectedMessages;
     std::string missingNames; // in load order, as the show's one line names them
-    for (std::size_t i = 0; i < pictureNames.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(pictureNames); ++i) {
         ASSERT_NO_FATAL_FAILURE(spoil(dataPath(pictureNames[i]), c.pictures[i]));
         if (c.pictures[i] == Fault::missing)
             missingNames += (missingNames.empty() ? "" : ", ") + std::string(pictureNames[i]);

@@ -32,7 +32,7 @@ namespace {
 constexpr int width = 320;
 constexpr int height = 180;
 const std::string windowSize = "--window=" + std::to_string(width) + "x" + std::to_string(height);
-constexpr std::size_t sampleRate = 44100;
+constexpr std::size_t sampleRate = soundSampleRate;
 constexpr std::size_t bufferSamples = 2048 * 2; // the mixer's buffer: 2048 stereo frames
 
 // The tolerance the --at test takes for the window against showcap's offscreen frame, over the

@@ -241,8 +241,8 @@ protected:
 TEST_P(ShowDependability, EndsAsAskedSilentlyAndLeavesNothingRunning)
 {
     const DependabilityCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(spoilSoundtrack(dataPath("k13.mp3"), c.soundtrack));
-    const std::string glowPicture = dataPath("syfyd.bmp");
+    ASSERT_NO_FATAL_FAILURE(spoilSoundtrack(dataPath(soundtrackFile), c.soundtrack));
+    const std::string glowPicture = dataPath(glowPictureFile);
     if (c.picture != Picture::good) {
         ASSERT_EQ(std::remove(glowPicture.c_str()), 0);
     }
@@ -301,8 +301,8 @@ TEST_P(ShowDependability, EndsAsAskedSilentlyAndLeavesNothingRunning)
         break;
     case Action::escape:
         // The short soundtrack's junk tail is reached after three seconds: the disk driver's file
-        // (44100 stereo s16 frames a second, written at the sound's pace) shows how far it got.
-        ASSERT_TRUE(waitForFileSize(folder.path() + "/audio.raw", 44100LL * 4 * 7 / 2, 20000))
+        // (the mixer's stereo s16 frames, written at the sound's pace) shows how far it got.
+        ASSERT_TRUE(waitForFileSize(folder.path() + "/audio.raw", soundBytesPerSecond * 7 / 2, 20000))
             << c.fault << ": the show did not play three and a half seconds";
         ASSERT_TRUE(show.running()) << c.fault << ": ended early\n" << show.standardError();
         x.run("xdotool key --window " + window + " Escape");

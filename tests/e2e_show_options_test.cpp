@@ -52,7 +52,7 @@ TEST_F(ShowOptionsRun, WindowOpensANormalWindowOfTheAskedSizeAndEscapeEndsIt)
     ASSERT_FALSE(window.empty()) << "no window titled with the program's path";
     EXPECT_TRUE(waitForSize(window, "640x360", 10000)) << "window is " << x->windowSize(window);
     // A second of the show played (the disk driver's file holds it), and the window kept its size.
-    EXPECT_TRUE(waitForFileSize(audioPath(), 44100LL * 4, 20000));
+    EXPECT_TRUE(waitForFileSize(audioPath(), soundBytesPerSecond, 20000));
     EXPECT_EQ(x->windowSize(window), "640x360") << "the window went full screen";
     pressEscapeAndExpectExitZero(window);
     EXPECT_EQ(showMessages(), "");
@@ -88,11 +88,11 @@ TEST_F(ShowOptionsRun, AtPlaysTheSoundtrackFromThatMomentAndEndsAt114_8Seconds)
 
     const std::vector<std::int16_t> played = readPlayedSamples(audioPath());
     const std::vector<std::int16_t> decoded = decodeMp3(data + "/" + dataFolderName + "/" + soundtrackFile, 100.0, 4.0);
-    ASSERT_GT(played.size(), 44100u * 2 * 10) << "ten seconds of sound or more were played";
+    ASSERT_GT(played.size(), std::size_t(soundSampleRate) * soundChannels * 10) << "ten seconds of sound or more were played";
     std::size_t playedStart = 0;
-    EXPECT_LE(playedMatchesDecoded(played, decoded, 44100 * 2, playedStart), 8)
+    EXPECT_LE(playedMatchesDecoded(played, decoded, soundSampleRate * soundChannels, playedStart), 8)
         << "the sound played is not the soundtrack from 100 s";
-    EXPECT_LT(playedStart, std::size_t(44100)) << "the sound started late";
+    EXPECT_LT(playedStart, std::size_t(soundSampleRate)) << "the sound started late";
 }
 
 TEST_F(ShowOptionsRun, WithoutDataHereItReadsTheDataBesideTheExecutableWithoutANotice)

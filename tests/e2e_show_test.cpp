@@ -14,9 +14,9 @@
 
 namespace {
 
-// SDL's disk driver writes 44100 stereo s16 frames a second, at the sound's pace: its file's
+// SDL's disk driver writes the mixer's stereo s16 frames (facts/rates.h), at the sound's pace: its file's
 // growth tells how long the show has been playing.
-constexpr long long secondOfSoundBytes = 44100LL * 4;
+constexpr long long secondOfSoundBytes = soundBytesPerSecond;
 
 TEST_F(ShowRun, OpensFullScreenIgnoresOtherKeysAndEscapeEndsWithStatusZero)
 {
@@ -90,14 +90,14 @@ TEST_F(ShowRun, SoundtrackPlaysOnceFromItsStart)
 
     const std::vector<std::int16_t> played = readPlayedSamples(audioPath());
     const std::vector<std::int16_t> decoded = decodeMp3(dataPath(soundtrackFile), 0.0, 8.0);
-    ASSERT_GT(played.size(), 44100u * 2) << "at least a second of sound was played";
-    ASSERT_GT(decoded.size(), 44100u * 2 * 4);
+    ASSERT_GT(played.size(), std::size_t(soundSampleRate) * soundChannels) << "at least a second of sound was played";
+    ASSERT_GT(decoded.size(), std::size_t(soundSampleRate) * soundChannels * 4);
     std::size_t playedStart = 0;
-    EXPECT_LE(playedMatchesDecoded(played, decoded, 44100 * 2, playedStart), 8)
+    EXPECT_LE(playedMatchesDecoded(played, decoded, soundSampleRate * soundChannels, playedStart), 8)
         << "played sound differs from the MP3's start";
     // The show starts the soundtrack at its beginning: what precedes it is the driver's silence,
     // shorter than half a second.
-    EXPECT_LT(playedStart, std::size_t(44100)) << "the soundtrack did not start from its beginning";
+    EXPECT_LT(playedStart, std::size_t(soundSampleRate)) << "the soundtrack did not start from its beginning";
 }
 
 TEST_F(ShowRun, MissingPictureShowsTheNoticeAndTheShowGoesOn)
@@ -107,9 +107,7 @@ TEST_F(ShowRun, MissingPictureShowsTheNoticeAndTheShowGoesOn)
     const std::string notice = waitForWindow("Error", 15000);
     ASSERT_FALSE(notice.empty()) << "the notice did not appear";
     x->run("xdotool key --window " + notice + " Return");
-    for (int waited = 0; waited < 5000 && !x->windowsNamed("Error").empty(); waited += 50)
-        sleepMs(50);
-    EXPECT_TRUE(x->windowsNamed("Error").empty()) << "the notice is dismissed with its one button";
+    EXPECT_TRUE(waitUntil([&] { return x->windowsNamed("Error").empty(); }, 5000)) << "the notice is dismissed with its one button";
 
     const std::string window = waitForWindow(showBinary, 5000);
     ASSERT_FALSE(window.empty());

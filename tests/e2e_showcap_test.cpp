@@ -1,6 +1,7 @@
 // showcap, the real binary: a short video checked with ffprobe and against the soundtrack, single
 // frames against the same frames of a full run, repeatability, capturing without a display, and
 // every failure leaving no output behind.
+#include "facts/data_files.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ TEST_F(Showcap, VideoHasItsFramesSizeRateCodecsAndTheSoundtrackOfItsRange)
     // The sound is the soundtrack from 25 s, lined up to the sample: its correlation with the
     // soundtrack (decoded whole, so no seeking of ours is involved) peaks at no shift.
     const std::vector<std::int16_t> sound = decodeAudio(path("clip.mp4"));
-    const std::vector<std::int16_t> soundtrack = decodeAudio(buildData + "/k13.mp3");
+    const std::vector<std::int16_t> soundtrack = decodeAudio(buildData + "/" + soundtrackFile);
     constexpr std::size_t rangeStart = 25 * 8000;
     constexpr std::size_t window = 2 * 8000;
     ASSERT_GE(sound.size(), window);
@@ -483,7 +484,7 @@ TEST_F(Showcap, FailuresExitWithStatusOneInOneLineAndLeaveNoOutput)
          "showcap: cannot create the frames folder a/b: no folder a", ""},
         {"no data folder", [](const std::string& f) { mkdir((f + "/empty").c_str(), 0755); },
          {"frame", "f.png", "--at", "3", "--data", "empty", small}, {}, "showcap: no iroiro/ folder in empty", ""},
-        {"a picture missing", dataWithout("wave1.bmp"), {"frame", "f.png", "--at", "3", "--data", "data", small}, {},
+        {"a picture missing", dataWithout(wavePictureFile), {"frame", "f.png", "--at", "3", "--data", "data", small}, {},
          "showcap: picture missing or unreadable: ", "iroiro/wave1.bmp"},
         {"a picture unreadable",
          [](const std::string& f) {
@@ -493,7 +494,7 @@ TEST_F(Showcap, FailuresExitWithStatusOneInOneLineAndLeaveNoOutput)
          },
          {"frame", "f.png", "--at", "3", "--data", "data", small}, {}, "showcap: picture missing or unreadable: ",
          "iroiro/muryw.bmp"},
-        {"the soundtrack missing", dataWithout("k13.mp3"), {"video", "o.mp4", "--data", "data", small}, {},
+        {"the soundtrack missing", dataWithout(soundtrackFile), {"video", "o.mp4", "--data", "data", small}, {},
          "showcap: no soundtrack at ", "iroiro/k13.mp3"},
         {"no display and no Xvfb to start", nothing, {"frame", "f.png", "--at", "3", small},
          {{"DISPLAY", ""}, {"PATH", "/nonexistent"}},

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int runFramesPerSecond = 60;
+constexpr int runFramesPerSecond = showFramesPerSecond;
 
 // A run's frames drawn at one size by the offscreen renderer the rendering tests share
 // (support/offscreen_fixture.h), opened once per suite.

@@ -1,6 +1,7 @@
 // The show clock and the scene schedule: boundaries, the timer's wrap, jumps and odd elapsed times.
 #include "app/frame.h"
 #include "app/run.h"
+#include "app/show_clock.h"
 #include "app/show_state.h"
 #include "platform/timer.h"
 

@@ -1,12 +1,13 @@
-// The viewer's controls without a window: which key does what, where the scene jumps land, the
-// jump keys' request flags and the start time they move, and the status line's text.
+// The viewer's controls without a window: which key does what, where the player's seeks land,
+// the jumps' request flags and the start time they move, and the status line's text.
 #include "app/controls.h"
-#include "app/frame.h"
 #include "app/music.h"
-#include "app/run.h"
+#include "app/player.h"
+#include "app/show_clock.h"
 #include "app/show_options.h"
 #include "app/show_state.h"
 #include "app/status_line.h"
+#include "facts/timeline.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -66,54 +68,68 @@ TEST(Controls, EachKeyAsksForItsControlAndOtherKeysForNothing)
     }
 }
 
+// The page's key names reach the same controls as GLUT's keys; Escape stays the page's own.
+TEST(Controls, ThePagesKeyNamesAskForTheSameControls)
+{
+    const std::pair<const char*, Control> names[] = {
+        {"ArrowRight", Control::forward},     {"ArrowLeft", Control::back},     {"PageUp", Control::previousScene},
+        {"PageDown", Control::nextScene},     {"Home", Control::restart},       {"F11", Control::toggleFullScreen},
+        {" ", Control::togglePause},          {"q", Control::quit},             {"M", Control::toggleMute},
+        {"+", Control::volumeUp},             {",", Control::stepBack},         {"Escape", Control::none},
+        {"ArrowUp", Control::none},           {"Enter", Control::none},         {"", Control::none},
+    };
+    for (const auto& [name, control] : names)
+        EXPECT_EQ(controlForKeyName(name), control) << "\"" << name << "\"";
+}
+
 struct SceneJumpCase {
     const char* why;
-    Control control;
+    Seek seek;
     std::int32_t fromMs;
     std::int32_t targetMs;
 };
 
 const SceneJumpCase sceneJumpCases[] = {
-    {"next from the show's first frame", Control::nextScene, 0, 25000},
-    {"next from the last ms of scene 1", Control::nextScene, 24999, 25000},
-    {"next from a scene's first ms", Control::nextScene, 25000, 42000},
-    {"next from scene 4", Control::nextScene, 80000, 92000},
-    {"next from the last scene: the end", Control::nextScene, 100000, 114800},
-    {"previous from scene 1: its start", Control::previousScene, 10000, 0},
-    {"previous from scene 2's first ms", Control::previousScene, 25000, 0},
-    {"previous from scene 3", Control::previousScene, 60000, 25000},
-    {"previous from the last ms of the show", Control::previousScene, 114799, 67000},
-    {"a clock sent back before 0 is in scene 1", Control::nextScene, -7000, 25000},
-    {"Home from anywhere", Control::restart, 100000, 0},
+    {"next from the show's first frame", Seek::nextScene, 0, 25000},
+    {"next from the last ms of scene 1", Seek::nextScene, 24999, 25000},
+    {"next from a scene's first ms", Seek::nextScene, 25000, 42000},
+    {"next from scene 4", Seek::nextScene, 80000, 92000},
+    {"next from the last scene: the end", Seek::nextScene, 100000, 114800},
+    {"previous from scene 1: its start", Seek::previousScene, 10000, 0},
+    {"previous from scene 2's first ms", Seek::previousScene, 25000, 0},
+    {"previous from scene 3", Seek::previousScene, 60000, 25000},
+    {"previous from the last ms of the show", Seek::previousScene, 114799, 67000},
+    {"a clock sent back before 0 is in scene 1", Seek::nextScene, -7000, 25000},
+    {"Home from anywhere", Seek::start, 100000, 0},
 };
 
 TEST(Controls, SceneJumpsLandOnSceneStarts)
 {
     for (const SceneJumpCase& c : sceneJumpCases)
-        EXPECT_EQ(sceneJumpTarget(c.control, c.fromMs), c.targetMs) << c.why;
+        EXPECT_EQ(seekTarget(c.seek, c.fromMs), c.targetMs) << c.why;
 }
 
 // The frame steps land on the frames of a 60 fps run (floor(n * 1000 / 60) ms), the ones the
 // replay rebuilds and showcap draws.
 const SceneJumpCase frameStepCases[] = {
-    {"on from a frame's time", Control::stepForward, 50000, 50016},
-    {"on from the next one", Control::stepForward, 50016, 50033},
-    {"on from between frames: the next frame, not 1/60 s later", Control::stepForward, 50020, 50033},
-    {"back from a frame's time", Control::stepBack, 50016, 50000},
-    {"back from a frame whose time is rounded down", Control::stepBack, 50033, 50016},
-    {"back from between frames: the frame before", Control::stepBack, 50020, 50016},
-    {"back from 0 stays at 0", Control::stepBack, 0, 0},
-    {"back from the first frame after 0", Control::stepBack, 16, 0},
-    {"on from 0", Control::stepForward, 0, 16},
-    {"on from the last frame stays there, short of the end", Control::stepForward, 114783, 114783},
-    {"on to the last frame", Control::stepForward, 114766, 114783},
-    {"a clock sent back before 0: to 0", Control::stepForward, -3000, 0},
+    {"on from a frame's time", Seek::frameForward, 50000, 50016},
+    {"on from the next one", Seek::frameForward, 50016, 50033},
+    {"on from between frames: the next frame, not 1/60 s later", Seek::frameForward, 50020, 50033},
+    {"back from a frame's time", Seek::frameBack, 50016, 50000},
+    {"back from a frame whose time is rounded down", Seek::frameBack, 50033, 50016},
+    {"back from between frames: the frame before", Seek::frameBack, 50020, 50016},
+    {"back from 0 stays at 0", Seek::frameBack, 0, 0},
+    {"back from the first frame after 0", Seek::frameBack, 16, 0},
+    {"on from 0", Seek::frameForward, 0, 16},
+    {"on from the last frame stays there, short of the end", Seek::frameForward, 114783, 114783},
+    {"on to the last frame", Seek::frameForward, 114766, 114783},
+    {"a clock sent back before 0: to 0", Seek::frameForward, -3000, 0},
 };
 
 TEST(Controls, FrameStepsLandOnTheReplaysFrames)
 {
     for (const SceneJumpCase& c : frameStepCases)
-        EXPECT_EQ(frameStepTarget(c.control, c.fromMs), c.targetMs) << c.why;
+        EXPECT_EQ(seekTarget(c.seek, c.fromMs), c.targetMs) << c.why;
 }
 
 class JumpKeys : public ::testing::Test {
@@ -122,7 +138,7 @@ protected:
     void TearDown() override
     {
         std::int32_t ignored = 0;
-        takeJumpTarget(0, ignored);
+        takeSeekTarget(0, ignored);
         releaseClock();
         setFirstFrameTime(0);
         showState = ShowState{};
@@ -140,19 +156,19 @@ TEST_F(JumpKeys, RightSetsSkipForwardAndTheNextFrameMovesTheStartTime10SecondsEa
 {
     frameAt(1000);
     frameAt(31000);
-    requestJump(controlForSpecialKey(GLUT_KEY_RIGHT));
+    applyControl(controlForSpecialKey(GLUT_KEY_RIGHT));
     EXPECT_EQ(showState.skipForward, 1);
     EXPECT_EQ(showState.startTime, 1000u) << "the key only asks; the frame moves the start time";
     std::int32_t targetMs = 0;
-    EXPECT_FALSE(takeJumpTarget(30000, targetMs)) << "no jump before the frame that carries it out";
+    EXPECT_FALSE(takeSeekTarget(30000, targetMs)) << "no jump before the frame that carries it out";
 
     EXPECT_EQ(frameAt(31500), 30500) << "the frame that applies the jump was measured before it";
     EXPECT_EQ(showState.skipForward, 0);
     EXPECT_EQ(showState.startTime, 1000u - 10000u);
     EXPECT_EQ(showState.scene, 2);
-    ASSERT_TRUE(takeJumpTarget(30500, targetMs));
+    ASSERT_TRUE(takeSeekTarget(30500, targetMs));
     EXPECT_EQ(targetMs, 40500) << "the next frame's moment";
-    EXPECT_FALSE(takeJumpTarget(30500, targetMs)) << "one key, one jump";
+    EXPECT_FALSE(takeSeekTarget(30500, targetMs)) << "one key, one jump";
     EXPECT_EQ(frameAt(31500), 40500);
     EXPECT_EQ(showState.scene, 2);
     EXPECT_EQ(showState.sceneTime, 15500.0);
@@ -162,13 +178,13 @@ TEST_F(JumpKeys, LeftSetsSkipBackAndTheNextFrameMovesTheStartTime10SecondsLater)
 {
     setFirstFrameTime(50000);
     frameAt(7000);
-    requestJump(controlForSpecialKey(GLUT_KEY_LEFT));
+    applyControl(controlForSpecialKey(GLUT_KEY_LEFT));
     EXPECT_EQ(showState.skipBack, 1);
     EXPECT_EQ(frameAt(8000), 51000);
     EXPECT_EQ(showState.skipBack, 0);
     EXPECT_EQ(showState.startTime, 7000u - 50000u + 10000u);
     std::int32_t targetMs = 0;
-    ASSERT_TRUE(takeJumpTarget(51000, targetMs));
+    ASSERT_TRUE(takeSeekTarget(51000, targetMs));
     EXPECT_EQ(targetMs, 41000);
     EXPECT_EQ(frameAt(8000), 41000);
     EXPECT_EQ(showState.scene, 2);
@@ -178,11 +194,11 @@ TEST_F(JumpKeys, LeftInTheFirst10SecondsHoldsTheSceneUntilTheClockCatchesUp)
 {
     frameAt(100000);
     frameAt(103000);
-    requestJump(Control::back);
+    jumpBack();
     EXPECT_EQ(frameAt(103000), 3000);
     EXPECT_EQ(showState.startTime, 110000u);
     std::int32_t targetMs = 0;
-    ASSERT_TRUE(takeJumpTarget(3000, targetMs));
+    ASSERT_TRUE(takeSeekTarget(3000, targetMs));
     EXPECT_EQ(targetMs, -7000) << "the clock now stands 7 s before the show's start";
 
     // The elapsed time is negative: scene and scene time stay as the frame before left them.
@@ -196,8 +212,8 @@ TEST_F(JumpKeys, LeftInTheFirst10SecondsHoldsTheSceneUntilTheClockCatchesUp)
 TEST_F(JumpKeys, BothJumpsBeforeOneFrameCancelOut)
 {
     frameAt(0);
-    requestJump(Control::forward);
-    requestJump(Control::back);
+    jumpForward();
+    jumpBack();
     frameAt(2000);
     EXPECT_EQ(showState.startTime, 0u);
     EXPECT_EQ(showState.skipForward, 0);
@@ -230,27 +246,42 @@ TEST_F(JumpKeys, EveryPressBeforeOneClockStepMovesTheShow10Seconds)
         frameAt(0);
         frameAt(50000);
         for (Control press : c.presses)
-            requestJump(press);
+            press == Control::forward ? jumpForward() : jumpBack();
         frameAt(50000);
         holdClockAt(50500);
         std::int32_t targetMs = 0;
-        ASSERT_TRUE(takeJumpTarget(50000, targetMs));
+        ASSERT_TRUE(takeSeekTarget(50000, targetMs));
         EXPECT_EQ(targetMs, c.targetMs);
-        EXPECT_FALSE(takeJumpTarget(50000, targetMs)) << "the presses were all taken by the one jump";
+        EXPECT_FALSE(takeSeekTarget(50000, targetMs)) << "the presses were all taken by the one jump";
     }
 }
 
 TEST_F(JumpKeys, SceneJumpsLandWhereTheFrameThatCarriesThemOutStands)
 {
     frameAt(0);
-    requestJump(Control::nextScene);
+    seek(Seek::nextScene);
     EXPECT_EQ(showState.startTime, 0u) << "no request flag of the clock's is set for a scene jump";
     std::int32_t targetMs = 0;
-    ASSERT_TRUE(takeJumpTarget(frameAt(43000), targetMs));
+    ASSERT_TRUE(takeSeekTarget(frameAt(43000), targetMs));
     EXPECT_EQ(targetMs, 67000);
-    requestJump(Control::restart);
-    ASSERT_TRUE(takeJumpTarget(frameAt(44000), targetMs));
+    seek(Seek::start);
+    ASSERT_TRUE(takeSeekTarget(frameAt(44000), targetMs));
     EXPECT_EQ(targetMs, 0);
+}
+
+// A seek to a time (a seek bar's drag sends many before one clock step): the last one is carried
+// out, after the step, and takes any 10 s jump waiting with it.
+TEST_F(JumpKeys, TheLastSeekBeforeAClockStepIsCarriedOutAndTakesWaitingJumpsWithIt)
+{
+    frameAt(0);
+    jumpForward();
+    seekTo(50000);
+    seekTo(61000);
+    EXPECT_EQ(frameAt(1000), 1000) << "the step applies the skip flag";
+    std::int32_t targetMs = 0;
+    ASSERT_TRUE(takeSeekTarget(1000, targetMs));
+    EXPECT_EQ(targetMs, 61000) << "the last seek, not the jump's 11 s";
+    EXPECT_FALSE(takeSeekTarget(1000, targetMs)) << "the jump went with the seek";
 }
 
 TEST_F(JumpKeys, FrameStepsWaitForTheFrameThatCarriesThemOutAndDoNothingWhilePlaying)
@@ -260,11 +291,11 @@ TEST_F(JumpKeys, FrameStepsWaitForTheFrameThatCarriesThemOutAndDoNothingWhilePla
     const WindowChanges playing = applyControl(Control::stepForward);
     EXPECT_FALSE(playing.redisplay) << "a step while playing";
     std::int32_t targetMs = 0;
-    EXPECT_FALSE(takeJumpTarget(frameAt(20000), targetMs)) << "a step while playing was kept for later";
+    EXPECT_FALSE(takeSeekTarget(frameAt(20000), targetMs)) << "a step while playing was kept for later";
 
-    requestJump(Control::stepBack);
+    seek(Seek::frameBack);
     EXPECT_EQ(showState.startTime, 0u) << "no request flag of the clock's is set for a step";
-    ASSERT_TRUE(takeJumpTarget(frameAt(20000), targetMs));
+    ASSERT_TRUE(takeSeekTarget(frameAt(20000), targetMs));
     EXPECT_EQ(targetMs, 19983);
 }
 

@@ -3,23 +3,24 @@
 // through requestAnimationFrame on the show clock, and the keys of the desktop show. With ?still
 // the page draws the one frame a run carries into the chosen moment (the frame showcap's `frame`
 // writes) and stops there, silent.
-#include "app/controls.h"
 #include "app/aspect.h"
+#include "app/controls.h"
 #include "app/data_files.h"
 #include "app/drawing_state.h"
 #include "app/frame.h"
 #include "app/music.h"
+#include "app/overlay.h"
+#include "app/player.h"
 #include "app/replay.h"
-#include "app/run.h"
+#include "app/show_clock.h"
 #include "app/show_options.h"
 #include "app/show_state.h"
 #include "app/status_line.h"
-#include "app/timeline.h"
+#include "facts/timeline.h"
 #include "platform/web/gl/bitmap_font.h"
 #include "platform/web/gl/gl_compat.h"
 #include "platform/web/sound_step.h"
 
-#include <GL/freeglut.h>
 #include <cstdlib>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -187,7 +188,7 @@ EM_BOOL fullScreenChanged(int, const EmscriptenFullscreenChangeEvent*, void*)
 void keepSoundInStep(void*)
 {
     if (!ended && showState.clockStarted)
-        keepSoundtrackInStep(std::int32_t(clockReadingMs() - showState.startTime));
+        keepSoundtrackInStep(showTimeNow());
 }
 
 void endShow()
@@ -216,19 +217,12 @@ EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*)
     if (ended || noticeOpen())
         return EM_FALSE;
     const std::string key = event->key;
-    Control control = Control::none;
     if (key == "Escape") {
         // Where the desktop program exits: the next animation frame ends the show.
         ended = true;
         return EM_TRUE;
     }
-    if (key == "ArrowRight") control = controlForSpecialKey(GLUT_KEY_RIGHT);
-    else if (key == "ArrowLeft") control = controlForSpecialKey(GLUT_KEY_LEFT);
-    else if (key == "PageUp") control = controlForSpecialKey(GLUT_KEY_PAGE_UP);
-    else if (key == "PageDown") control = controlForSpecialKey(GLUT_KEY_PAGE_DOWN);
-    else if (key == "Home") control = controlForSpecialKey(GLUT_KEY_HOME);
-    else if (key == "F11") control = controlForSpecialKey(GLUT_KEY_F11);
-    else if (key.size() == 1) control = controlForKey(static_cast<unsigned char>(key[0]));
+    const Control control = controlForKeyName(key);
     if (control == Control::none)
         return EM_FALSE;
     carryOut(applyControl(control));
@@ -249,8 +243,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow()
     openMusic();
     // The clock and the sound start together, now: the first animation frame may come a while
     // later (going full screen, say), and the sound does not wait for it.
-    startShowClock(clockReadingMs(), page.atMs);
-    playMusic();
+    startPlaying(page.atMs);
     // The show's full screen, now that the viewer has acted (browsers allow it only then).
     if (!page.window)
         carryOut({false, false, WindowChanges::Screen::enterFullScreen, false, {}});
@@ -265,9 +258,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double showTime()
 {
     if (ended)
         return double(heldFrameMs); // the last frame, drawn again at the end as a rebuilt run draws it
-    if (!showState.clockStarted)
-        return double(firstFrameTime());
-    return double(std::int32_t(clockReadingMs() - showState.startTime));
+    return double(showTimeNow());
 }
 
 // What the page has drawn so far, for benchmarks: 0 the frames, 1 the layer's draw calls, 2 its

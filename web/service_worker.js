@@ -1,6 +1,6 @@
 // The page's service worker: it keeps the page's files, all of one build, so that a second visit
 // starts at once and without a network, and the page can be added to a home screen. Each build
-// writes its own version below (scripts/build-web.sh), so a new build's worker fills a cache of
+// writes its own version below (cmake/web_dist.cmake), so a new build's worker fills a cache of
 // its own with every file before it serves any, and the old cache goes only when the old worker
 // is no longer serving a page: one page's files all come from one build, never a mix of two.
 const version = "@BUILD_VERSION@";

@@ -1,13 +1,16 @@
 // Child processes through fork and exec, process groups and the parent-death signal.
 #include "platform/children.h"
 
+#include "platform/clock.h"
 #include "platform/output_files.h"
 #include "platform/stop_signals.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <pthread.h>
@@ -236,15 +239,100 @@ int waitForChild(pid_t& child)
     return status;
 }
 
-bool reapIfEnded(pid_t child, int& status, struct rusage* usage)
+bool waitForChildFor(pid_t& child, int timeoutMs, int& status, double* processorSeconds)
 {
-    if (child <= 0)
+    const double deadline = monotonicMs() + timeoutMs;
+    while (child > 0) {
+        int waited = 0;
+        rusage usage{};
+        const pid_t reaped = wait4(child, &waited, WNOHANG, &usage);
+        if (reaped == child) {
+            status = waited;
+            child = -1;
+            if (processorSeconds)
+                *processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            return true;
+        }
+        if (reaped < 0 && errno != EINTR)
+            return false;
+        if (monotonicMs() >= deadline)
+            return false;
+        usleep(10000);
+    }
+    return false;
+}
+
+int runForOutput(ChildSetup setup, std::string& output)
+{
+    int readEnd = -1, writeEnd = -1;
+    if (!openPipe(readEnd, writeEnd))
+        return -1;
+    setup.output = writeEnd;
+    pid_t child = startChild(setup);
+    close(writeEnd);
+    char buffer[65536];
+    ssize_t n;
+    while (child > 0 && ((n = read(readEnd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0)
+            output.append(buffer, std::size_t(n));
+    close(readEnd);
+    return child > 0 ? waitForChild(child) : -1;
+}
+
+void signalChild(pid_t child, int signalNumber, bool group)
+{
+    if (child > 0)
+        kill(group ? -child : child, signalNumber);
+}
+
+ChildEnding childEnding(int waitStatus)
+{
+    ChildEnding ending;
+    ending.exited = WIFEXITED(waitStatus);
+    if (ending.exited) {
+        ending.exitStatus = WEXITSTATUS(waitStatus);
+    } else if (WIFSIGNALED(waitStatus)) {
+        ending.signal = WTERMSIG(waitStatus);
+        ending.signalName = strsignal(ending.signal);
+    }
+    return ending;
+}
+
+double processorSecondsOf(pid_t process)
+{
+    const std::string text = readFileUpTo("/proc/" + std::to_string(process) + "/stat", 4096);
+    // The fields after the command name, which is in parentheses and may hold spaces: user and
+    // system time are the 14th and 15th fields of the line, in clock ticks.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    unsigned long long user = 0, system = 0;
+    if (std::sscanf(text.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                    &system) != 2)
+        return 0;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+bool openPipe(int& readEnd, int& writeEnd)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
         return false;
-    int waited = 0;
-    if (wait4(child, &waited, WNOHANG, usage) != child)
-        return false;
-    status = waited;
+    readEnd = ends[0];
+    writeEnd = ends[1];
     return true;
+}
+
+int createOutputFile(const std::string& path)
+{
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+void closeFile(int fd)
+{
+    if (fd >= 0)
+        close(fd);
 }
 
 int shellStatus(int waitStatus)

@@ -2,6 +2,7 @@
 #include "platform/multimedia_device.h"
 
 #include "platform/multimedia_command.h"
+#include "facts/rates.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
@@ -74,7 +75,7 @@ bool openAudio()
     // device-watching thread, which sleeps in steps of 100 ms, and would delay the first frame.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
+    if (Mix_OpenAudio(soundSampleRate, MIX_DEFAULT_FORMAT, soundChannels, 2048) != 0)
         return false;
     audioOpen = true;
     static bool registered = false;

@@ -206,57 +206,31 @@ bool checkOutputFile(const std::string& path, std::string& error)
     return true;
 }
 
-bool checkFramesFolder(const std::string& path, std::string& error)
+PathKind pathKindAt(const std::string& path)
 {
     struct stat info;
-    if (lstat(path.c_str(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            error = "cannot write frames into " + path + ": it is a symbolic link; name the folder itself";
-            return false;
-        }
-        if (!S_ISDIR(info.st_mode)) {
-            error = "cannot write frames into " + path + ": it is not a folder";
-            return false;
-        }
-        if (access(path.c_str(), W_OK) != 0) {
-            error = "cannot write frames into " + path + ": " + reasonFromErrno();
-            return false;
-        }
-        return true;
-    }
-    const std::string parent = folderOf(path);
-    if (!isFolder(parent)) {
-        error = "cannot create the frames folder " + path + ": no folder " + parent;
-        return false;
-    }
-    return true;
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? PathKind::absent : PathKind::unknown;
+    return S_ISREG(info.st_mode) ? PathKind::regular
+           : S_ISDIR(info.st_mode) ? PathKind::folder
+           : S_ISLNK(info.st_mode) ? PathKind::link
+                                   : PathKind::other;
 }
 
-bool makeFramesFolder(const std::string& path, OutputFolder& folder, bool& created, std::string& error)
+bool mayWriteIn(const std::string& folder)
+{
+    return access(folder.c_str(), W_OK) == 0;
+}
+
+bool makeFolder(const std::string& path, bool& created)
 {
     created = mkdir(path.c_str(), 0777) == 0;
-    if (!created && errno != EEXIST) {
-        error = "cannot create the frames folder " + path + ": " + reasonFromErrno();
-        return false;
-    }
-    if (openOutputFolder(path, true, folder, error))
-        return true;
-    if (created)
-        rmdir(path.c_str());
-    created = false;
-    return false;
+    return created || errno == EEXIST;
 }
 
-std::string frameFileName(std::uint64_t frame)
+void removeEmptyFolder(const std::string& path)
 {
-    char name[40];
-    std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
-    return name;
-}
-
-std::string framePath(const std::string& folder, std::uint64_t frame)
-{
-    return folder + "/" + frameFileName(frame);
+    rmdir(path.c_str());
 }
 
 bool openOutputFolder(const std::string& path, bool refuseLink, OutputFolder& folder, std::string& error)
@@ -343,8 +317,9 @@ bool isHiddenTemporary(const std::string& entry, IsOutput isOutput)
     return isOutput(entry.substr(1, entry.size() - letters - 2));
 }
 
-template <typename IsOutput>
-int removeStaleTemporariesOf(const OutputFolder& folder, IsOutput isOutput)
+} // namespace
+
+int removeStaleTemporariesOf(const OutputFolder& folder, const std::function<bool(const std::string&)>& isOutput)
 {
     const int listed = openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0)
@@ -388,8 +363,6 @@ int removeStaleTemporariesOf(const OutputFolder& folder, IsOutput isOutput)
     return removed;
 }
 
-} // namespace
-
 int removeStaleTemporaries(const OutputFolder& folder, const std::string& name)
 {
     // The name as hiddenName shows it, shortened to fit the folder.
@@ -397,21 +370,6 @@ int removeStaleTemporaries(const OutputFolder& folder, const std::string& name)
     const std::size_t longest = longestName(folder.fd);
     const std::string shown = name.substr(0, longest > added ? longest - added : 0);
     return removeStaleTemporariesOf(folder, [&](const std::string& entry) { return entry == shown; });
-}
-
-int removeStaleFrameTemporaries(const OutputFolder& folder)
-{
-    // frame_NNNNNN.png, six digits or more.
-    return removeStaleTemporariesOf(folder, [](const std::string& entry) {
-        constexpr std::size_t prefix = 6, suffix = 4; // "frame_", ".png"
-        if (entry.size() < prefix + 6 + suffix || entry.compare(0, prefix, "frame_") != 0 ||
-            entry.compare(entry.size() - suffix, suffix, ".png") != 0)
-            return false;
-        for (std::size_t at = prefix; at < entry.size() - suffix; ++at)
-            if (entry[at] < '0' || entry[at] > '9')
-                return false;
-        return true;
-    });
 }
 
 void discardTemporary(const OutputFolder& folder, TemporaryFile& file)
@@ -557,4 +515,16 @@ void removeFolderIfSame(const std::string& path, const OutputFolder& folder)
     if (!path.empty() && lstat(path.c_str(), &named) == 0 && fstat(folder.fd, &opened) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         rmdir(path.c_str());
+}
+
+bool readOutputStart(const std::string& path, int openFile, void* into, std::size_t size)
+{
+    const int fd = openFile >= 0 ? openFile : open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && pread(fd, into, size, 0) == ssize_t(size);
+    if (fd != openFile)
+        close(fd);
+    return read;
 }

@@ -34,3 +34,8 @@ std::string executableFolder()
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+
+bool enterFolder(const std::string& path)
+{
+    return chdir(path.c_str()) == 0;
+}

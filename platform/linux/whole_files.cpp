@@ -2,6 +2,7 @@
 // libc builds them too (whole_writes.cpp holds the Linux writes).
 #include "platform/whole_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,4 +60,23 @@ bool atEndOfFile(ReadHandle file)
 void closeReadHandle(ReadHandle file)
 {
     close(int(file));
+}
+
+std::string readFileUpTo(const std::string& path, std::size_t limit)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        char buffer[65536];
+        ssize_t n;
+        while (text.size() < limit &&
+               ((n = read(fd, buffer, std::min(sizeof buffer, limit - text.size()))) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0)
+                text.append(buffer, std::size_t(n));
+    }
+    close(fd);
+    return text;
 }

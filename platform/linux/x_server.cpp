@@ -76,6 +76,15 @@ std::string readDisplayNumber(int ready)
     return {};
 }
 
+void (*lostDisplay)(const std::string& displayName) = nullptr;
+
+int onLostDisplay(Display* display)
+{
+    if (lostDisplay)
+        lostDisplay(DisplayString(display));
+    return 0;
+}
+
 } // namespace
 
 Display* connectToDisplay()
@@ -211,4 +220,16 @@ void stopPrivateDisplay(PrivateDisplay& display)
     if (display.server > 0)
         stopChild(display.server, SIGTERM, stopGraceMs);
     display = PrivateDisplay{};
+}
+
+void closeDisplay(Display* display)
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+void whenDisplayLost(void (*lost)(const std::string& displayName))
+{
+    lostDisplay = lost;
+    XSetIOErrorHandler(onLostDisplay);
 }

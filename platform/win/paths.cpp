@@ -46,3 +46,8 @@ std::string executableFolder()
         buffer.resize(buffer.size() * 2);
     }
 }
+
+bool enterFolder(const std::string& path)
+{
+    return SetCurrentDirectoryW(wideFromUtf8(path).c_str()) != 0;
+}

@@ -3,8 +3,15 @@
 #include "platform/process_end.h"
 
 #include <cstdlib>
+#include <windows.h>
 
 void endProcessNow(int status)
 {
     std::exit(status);
+}
+
+void writeErrorsNow(const std::string& text)
+{
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), DWORD(text.size()), &written, nullptr);
 }

@@ -124,3 +124,17 @@ NewFile writeNewFile(const std::string& path, const std::vector<std::uint8_t>& b
     }
     return NewFile::written;
 }
+
+std::string readFileUpTo(const std::string& path, std::size_t limit)
+{
+    std::string text;
+    ReadHandle file = 0;
+    std::uint64_t size = 0;
+    if (openRegularFile(path.c_str(), file, size) != FileRead::ok)
+        return text;
+    text.resize(std::size_t(std::min<std::uint64_t>(size, limit)));
+    if (!readExactly(file, reinterpret_cast<std::uint8_t*>(text.data()), text.size()))
+        text.clear();
+    closeReadHandle(file);
+    return text;
+}

@@ -1,10 +1,10 @@
 // In-memory BMP files for the loader's tests.
 #include "support/bmp_fixture.h"
 
+#include "support/temp_folder.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -62,8 +62,10 @@ std::vector<std::uint8_t> BmpFixture::bytes() const
 
 std::string writeTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp ? tmp : "/tmp") + "/show-test-" + std::to_string(getpid()) + "-" + name;
+    // A folder of the test program's own (never a name in the shared temporary folder that
+    // another user could have put a link at), removed when the program ends.
+    static const TempFolder folder;
+    const std::string path = folder.path() + "/" + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         if (!bytes.empty()) // an empty vector's data() may be null, which fwrite must not get

@@ -1,19 +1,15 @@
 // Test children through the platform's starter (platform/children.h).
 #include "support/child_process.h"
 
-#include "platform/children.h"
 #include "platform/clock.h"
+#include "platform/whole_files.h"
 
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <thread>
-#include <unistd.h>
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& workDir, const Environment& env)
     : errorsPath_(workDir + "/stderr.txt")
 {
-    const int errors = open(errorsPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int errors = createOutputFile(errorsPath_);
     ChildSetup setup;
     setup.argv = argv;
     setup.workDir = workDir;
@@ -24,7 +20,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
     startMs_ = monotonicMs();
     if (errors >= 0) {
         pid_ = startChild(setup);
-        close(errors);
+        closeFile(errors);
     }
 }
 
@@ -36,25 +32,15 @@ ChildProcess::~ChildProcess()
 
 bool ChildProcess::waitForExit(int timeoutMs)
 {
-    const double deadline = monotonicMs() + timeoutMs;
-    while (pid_ > 0) {
-        int waitStatus = 0;
-        if (reapIfEnded(pid_, waitStatus, &usage_)) {
-            pid_ = -1;
-            status_ = shellStatus(waitStatus);
-            break;
-        }
-        if (monotonicMs() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    int waitStatus = 0;
+    if (pid_ > 0 && waitForChildFor(pid_, timeoutMs, waitStatus, &cpuSeconds_))
+        status_ = shellStatus(waitStatus);
+    return pid_ <= 0;
 }
 
 void ChildProcess::signal(int signalNumber, bool group) const
 {
-    if (pid_ > 0)
-        kill(group ? -pid_ : pid_, signalNumber);
+    signalChild(pid_, signalNumber, group);
 }
 
 int ChildProcess::elapsedMs() const
@@ -69,20 +55,10 @@ std::string ChildProcess::standardError() const
 
 double ChildProcess::cpuSeconds() const
 {
-    return double(usage_.ru_utime.tv_sec + usage_.ru_stime.tv_sec) +
-           double(usage_.ru_utime.tv_usec + usage_.ru_stime.tv_usec) / 1e6;
+    return cpuSeconds_;
 }
 
 std::string readBounded(const std::string& path, std::size_t limit)
 {
-    std::string text;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return text;
-    char buffer[65536];
-    ssize_t n;
-    while (text.size() < limit && (n = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, std::size_t(n));
-    close(fd);
-    return text;
+    return readFileUpTo(path, limit);
 }

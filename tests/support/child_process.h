@@ -3,9 +3,9 @@
 // terminal's Ctrl-C) that the kernel ends should the test die, with its standard error in a file.
 #pragma once
 
+#include "platform/children.h"
+
 #include <string>
-#include <sys/resource.h>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -49,7 +49,7 @@ public:
 private:
     pid_t pid_ = -1;
     int status_ = -1;
-    rusage usage_{};
+    double cpuSeconds_ = 0;
     std::string errorsPath_;
     double startMs_ = 0;
 };

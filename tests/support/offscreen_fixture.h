@@ -6,6 +6,7 @@
 
 #include "capture/offscreen.h"
 #include "elements/light_ring.h"
+#include "platform/paths.h"
 #include "scenes/cameras.h"
 
 #include <GL/glu.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 template <int Width, int Height>
@@ -61,7 +61,7 @@ public:
     {
         // The pictures come from the build (./iroiro/ beside the tests); without them the
         // loader would stop on a modal notice.
-        if (access("./iroiro/syfyd.bmp", R_OK) != 0) {
+        if (!isReadableFile("./iroiro/syfyd.bmp")) {
             openFailure() = "no ./iroiro/syfyd.bmp: run the rendering tests from the build folder after a full build";
             return;
         }

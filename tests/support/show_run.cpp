@@ -111,7 +111,7 @@ std::vector<std::int16_t> decodeMp3(const std::string& path, double fromSeconds,
     // -ss after the input: decoded from the start and cut, since seeking in the input lands a
     // little off the exact sample.
     const std::string command = "ffmpeg -v error -i '" + path + "' -ss " + std::to_string(fromSeconds) + " -t " +
-                                std::to_string(seconds) + " -f s16le -ac 2 -ar 44100 -";
+                                std::to_string(seconds) + " -f s16le -ac 2 -ar " + std::to_string(soundSampleRate) + " -";
     const std::string bytes = runCommand(command).output;
     std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));

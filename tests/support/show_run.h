@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/data_files.h"
+#include "facts/rates.h"
 #include "support/x_session.h"
 
 #include <gtest/gtest.h>

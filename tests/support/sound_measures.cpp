@@ -11,7 +11,8 @@
 std::vector<double> decodeStereo(const std::string& path)
 {
     const CommandResult decoded =
-        runCommand("ffmpeg -v error -i '" + path + "' -f f32le -acodec pcm_f32le -ac 2 -ar 44100 -");
+        runCommand("ffmpeg -v error -i '" + path + "' -f f32le -acodec pcm_f32le -ac 2 -ar " +
+                   std::to_string(soundSampleRate) + " -");
     if (decoded.status != 0) {
         return {};
     }

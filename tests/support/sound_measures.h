@@ -3,11 +3,13 @@
 // taken from the code that made the sound.
 #pragma once
 
+#include "facts/rates.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
-constexpr int soundRate = 44100;
+constexpr int soundRate = soundSampleRate;
 
 // The file's samples as ffmpeg decodes them: stereo at 44.1 kHz, interleaved left, right, full
 // scale at +/-1 (float, so a track above full scale stays whole). Empty when ffmpeg fails.

@@ -1,19 +1,18 @@
 // A private Xvfb for the end-to-end tests, and the X tools run against it.
 #include "support/x_session.h"
 
+#include "platform/children.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <signal.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <system_error>
 #include <thread>
-#include <unistd.h>
 
 PrivateXServer::PrivateXServer(int width, int height, const std::string& fontPath,
                                const std::vector<std::string>& extraArguments)
@@ -96,25 +95,21 @@ bool PrivateXServer::waitForWindowGeometry(const std::string& window, const std:
 
 std::string PrivateXServer::waitForWindow(const std::string& name, int timeoutMs) const
 {
-    for (int waited = 0;; waited += 50) {
-        const std::vector<std::string> ids = windowsNamed(name);
-        if (!ids.empty())
-            return ids.front();
-        if (waited >= timeoutMs)
-            return {};
-        sleepMs(50);
-    }
+    std::string found;
+    waitUntil(
+        [&] {
+            const std::vector<std::string> ids = windowsNamed(name);
+            if (!ids.empty())
+                found = ids.front();
+            return !found.empty();
+        },
+        timeoutMs);
+    return found;
 }
 
 bool PrivateXServer::waitForWindowSize(const std::string& window, const std::string& size, int timeoutMs) const
 {
-    for (int waited = 0;; waited += 50) {
-        if (windowSize(window) == size)
-            return true;
-        if (waited >= timeoutMs)
-            return false;
-        sleepMs(50);
-    }
+    return waitUntil([&] { return windowSize(window) == size; }, timeoutMs);
 }
 
 bool PrivateXServer::dismissWindow(const std::string& name, const std::string& window, const std::string& key,
@@ -123,16 +118,13 @@ bool PrivateXServer::dismissWindow(const std::string& name, const std::string& w
     const std::string mark = "SHOW_TEST_DISMISSED";
     run("xprop -id " + window + " -f " + mark + " 8s -set " + mark + " yes");
     run("xdotool key --window " + window + " " + key);
-    for (int waited = 0;; waited += 50) {
-        const std::vector<std::string> ids = windowsNamed(name);
-        if (std::find(ids.begin(), ids.end(), window) == ids.end())
-            return true;
-        if (run("xprop -id " + window + " " + mark).find("yes") == std::string::npos)
-            return true;
-        if (waited >= timeoutMs)
-            return false;
-        sleepMs(50);
-    }
+    return waitUntil(
+        [&] {
+            const std::vector<std::string> ids = windowsNamed(name);
+            return std::find(ids.begin(), ids.end(), window) == ids.end() ||
+                   run("xprop -id " + window + " " + mark).find("yes") == std::string::npos;
+        },
+        timeoutMs);
 }
 
 std::string readWholeFile(const std::string& path)
@@ -145,20 +137,7 @@ std::string readWholeFile(const std::string& path)
 
 double cpuSeconds(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    // The fields after the command name, which is in parentheses and may hold spaces.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            user = std::stoull(field);
-        if (i == 15)
-            system = std::stoull(field);
-    }
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+    return processorSecondsOf(pid);
 }
 
 void sleepMs(int ms)
@@ -182,8 +161,9 @@ bool waitForFileSize(const std::string& path, long long bytes, int timeoutMs)
 {
     return waitUntil(
         [&] {
-            struct stat st {};
-            return stat(path.c_str(), &st) == 0 && (long long)st.st_size >= bytes;
+            std::error_code error;
+            const auto size = std::filesystem::file_size(path, error);
+            return !error && (long long)size >= bytes;
         },
         timeoutMs);
 }

@@ -1,13 +1,17 @@
-// Stand-ins for every GL, GLU and GLUT call the show's frames make, linked into the trace tests
-// ahead of the real libraries: each call is written down with its arguments instead of drawn.
-// Per-vertex calls are not written down (the lists hold those), only counted out of the way.
+// Stand-ins for every GL, GLU and GLUT call the show's drawing makes (platform/gl_calls.h), linked
+// into the trace tests ahead of the real libraries: each call is written down with its arguments
+// instead of drawn. Per-vertex calls are not written down (the lists hold those).
 #include "trace/gl_recorder.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "platform/gl_calls.h"
+
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 std::vector<std::string>& recordedCalls()
 {
@@ -24,95 +28,99 @@ std::string number(double v)
     return text;
 }
 
-void record(const char* name, std::initializer_list<double> arguments = {})
+// An argument as written down: a number as itself, a vector of floats as its four values, a
+// matrix of doubles as its sixteen, the quadric as "quadric" (its address would keep traces from
+// comparing); other pointers (arrays, pixels, text, names given back) not at all.
+void write(std::string& call, bool& first, const std::string& text)
+{
+    call += (first ? "" : ", ") + text;
+    first = false;
+}
+
+template <class Argument>
+void write(std::string& call, bool& first, Argument value)
+{
+    if constexpr (std::is_arithmetic_v<Argument>)
+        write(call, first, number(double(value)));
+    else if constexpr (std::is_same_v<Argument, const GLfloat*>)
+        for (int i = 0; i < 4; ++i)
+            write(call, first, number(value[i]));
+    else if constexpr (std::is_same_v<Argument, const GLdouble*>)
+        for (int i = 0; i < 16; ++i)
+            write(call, first, number(value[i]));
+    else if constexpr (std::is_same_v<Argument, GLUquadric*>)
+        write(call, first, std::string("quadric"));
+}
+
+template <class... Arguments>
+void record(const char* name, Arguments... arguments)
 {
     std::string call = std::string(name) + "(";
-    bool first = true;
-    for (double a : arguments) {
-        call += (first ? "" : ", ") + number(a);
-        first = false;
-    }
+    [[maybe_unused]] bool first = true; // unread by a call without arguments
+    (write(call, first, arguments), ...);
     recordedCalls().push_back(call + ")");
 }
 
-void recordVector(const char* name, double a, double b, const GLfloat* v, int n)
+template <class... Arguments>
+void ignore(Arguments...)
 {
-    std::string call = std::string(name) + "(" + number(a) + ", " + number(b);
-    for (int i = 0; i < n; ++i)
-        call += ", " + number(v[i]);
-    recordedCalls().push_back(call + ")");
 }
 
 GLuint nextList = firstRecordedListName;
+int quadric;
 
-} // namespace
+// What the calls that give something back answer, each written down too: no error, nothing
+// enabled, an empty viewport, texture names from 1, list names from firstRecordedListName.
+namespace answer {
 
-void GLAPIENTRY glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
-void GLAPIENTRY glEnd() { record("glEnd"); }
-void GLAPIENTRY glBindTexture(GLenum target, GLuint name) { record("glBindTexture", {double(target), double(name)}); }
-void GLAPIENTRY glBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", {double(s), double(d)}); }
-void GLAPIENTRY glCallList(GLuint list) { record("glCallList", {double(list)}); }
-void GLAPIENTRY glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
-void GLAPIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
-void GLAPIENTRY glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { record("glColor4f", {r, g, b, a}); }
-void GLAPIENTRY glColor4fv(const GLfloat* c) { record("glColor4f", {c[0], c[1], c[2], c[3]}); }
-void GLAPIENTRY glDepthMask(GLboolean on) { record("glDepthMask", {double(on)}); }
-void GLAPIENTRY glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
-void GLAPIENTRY glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
-void GLAPIENTRY glDisableClientState(GLenum array) { record("glDisableClientState", {double(array)}); }
-void GLAPIENTRY glEnableClientState(GLenum array) { record("glEnableClientState", {double(array)}); }
-void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) { record("glDrawArrays", {double(mode), double(first), double(count)}); }
-void GLAPIENTRY glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid*) { record("glVertexPointer", {double(size), double(type), double(stride)}); }
-void GLAPIENTRY glNormalPointer(GLenum type, GLsizei stride, const GLvoid*) { record("glNormalPointer", {double(type), double(stride)}); }
-void GLAPIENTRY glEndList() { record("glEndList"); }
-GLuint GLAPIENTRY glGenLists(GLsizei count)
+GLboolean IsEnabled(GLenum cap)
 {
-    record("glGenLists", {double(count)});
+    record("glIsEnabled", cap);
+    return GL_FALSE;
+}
+void GetIntegerv(GLenum name, GLint* values)
+{
+    record("glGetIntegerv", name);
+    std::memset(values, 0, (name == GL_VIEWPORT ? 4 : 1) * sizeof *values);
+}
+GLenum GetError() { return GL_NO_ERROR; }
+void GenTextures(GLsizei n, GLuint* names)
+{
+    record("glGenTextures", n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = GLuint(i + 1);
+}
+GLuint GenLists(GLsizei count)
+{
+    record("glGenLists", count);
     const GLuint first = nextList;
     nextList += GLuint(count);
     return first;
 }
-void GLAPIENTRY glNewList(GLuint list, GLenum mode) { record("glNewList", {double(list), double(mode)}); }
-void GLAPIENTRY glLightfv(GLenum light, GLenum name, const GLfloat* v) { recordVector("glLightfv", light, name, v, 4); }
-void GLAPIENTRY glLineStipple(GLint factor, GLushort pattern) { record("glLineStipple", {double(factor), double(pattern)}); }
-void GLAPIENTRY glLineWidth(GLfloat width) { record("glLineWidth", {width}); }
-void GLAPIENTRY glLoadIdentity() { record("glLoadIdentity"); }
-void GLAPIENTRY glMaterialf(GLenum face, GLenum name, GLfloat v) { record("glMaterialf", {double(face), double(name), v}); }
-void GLAPIENTRY glMaterialfv(GLenum face, GLenum name, const GLfloat* v) { recordVector("glMaterialfv", face, name, v, 4); }
-void GLAPIENTRY glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
-void GLAPIENTRY glPopMatrix() { record("glPopMatrix"); }
-void GLAPIENTRY glPushMatrix() { record("glPushMatrix"); }
-void GLAPIENTRY glRotated(GLdouble a, GLdouble x, GLdouble y, GLdouble z) { record("glRotated", {a, x, y, z}); }
-void GLAPIENTRY glTexGeni(GLenum coord, GLenum name, GLint v) { record("glTexGeni", {double(coord), double(name), double(v)}); }
-void GLAPIENTRY glTexParameteri(GLenum target, GLenum name, GLint v) { record("glTexParameteri", {double(target), double(name), double(v)}); }
-void GLAPIENTRY glTranslated(GLdouble x, GLdouble y, GLdouble z) { record("glTranslated", {x, y, z}); }
-void GLAPIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
+GLUquadric* NewQuadric()
+{
+    record("gluNewQuadric");
+    return reinterpret_cast<GLUquadric*>(&quadric);
+}
+int BitmapLength(void*, const unsigned char*) { return 0; }
 
-// Per-vertex values: not written down.
-void GLAPIENTRY glNormal3d(GLdouble, GLdouble, GLdouble) {}
-void GLAPIENTRY glTexCoord2f(GLfloat, GLfloat) {}
-void GLAPIENTRY glVertex2f(GLfloat, GLfloat) {}
-void GLAPIENTRY glVertex3d(GLdouble, GLdouble, GLdouble) {}
-void GLAPIENTRY glVertex3f(GLfloat, GLfloat, GLfloat) {}
+} // namespace answer
 
-void GLAPIENTRY gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux,
-                          GLdouble uy, GLdouble uz)
-{
-    record("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
-}
-// The quadric is always the show's one; its address is left out so that traces compare.
-void GLAPIENTRY gluSphere(GLUquadric*, GLdouble radius, GLint slices, GLint stacks)
-{
-    recordedCalls().push_back("gluSphere(quadric, " + number(radius) + ", " + number(slices) + ", " + number(stacks) + ")");
-}
+} // namespace
 
-void FGAPIENTRY glutSolidCone(double base, double height, GLint slices, GLint stacks)
-{
-    record("glutSolidCone", {base, height, double(slices), double(stacks)});
+#define RECORD_call(prefix, entry, result, name, parameters, arguments) \
+    result entry prefix##name parameters { record(#prefix #name RECORD_ARGUMENTS arguments); }
+#define RECORD_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
+#define RECORD_vertex(prefix, entry, result, name, parameters, arguments) \
+    result entry prefix##name parameters { ignore arguments; }
+#define RECORD_query(prefix, entry, result, name, parameters, arguments) \
+    result entry prefix##name parameters { return answer::name arguments; }
+
+extern "C" {
+#define RECORD_GL(kind, result, name, parameters, arguments) RECORD_##kind(gl, GLAPIENTRY, result, name, parameters, arguments)
+#define RECORD_GLU(kind, result, name, parameters, arguments) RECORD_##kind(glu, GLAPIENTRY, result, name, parameters, arguments)
+#define RECORD_GLUT(kind, result, name, parameters, arguments) RECORD_##kind(glut, FGAPIENTRY, result, name, parameters, arguments)
+SHOW_GL_CALLS(RECORD_GL)
+SHOW_GLU_CALLS(RECORD_GLU)
+SHOW_GLUT_CALLS(RECORD_GLUT)
 }
-void FGAPIENTRY glutSolidCube(double size) { record("glutSolidCube", {size}); }
-void FGAPIENTRY glutSolidSphere(double radius, GLint slices, GLint stacks)
-{
-    record("glutSolidSphere", {radius, double(slices), double(stacks)});
-}
-void FGAPIENTRY glutSwapBuffers() { record("glutSwapBuffers"); }

@@ -195,10 +195,19 @@ def start_server(folder):
     return server, int(port.group(1))
 
 
-def start_browser(profile, width, height, extra_args=()):
-    """Headless chromium on the profile folder (with `extra_args`, such as --disable-webgl2): the
-    process and its tab's DevTools address."""
-    args = [CHROMIUM, *extra_args, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+# How chromium draws WebGL: SwiftShader, its own software renderer (the tests'); or, under an X
+# server, ANGLE on the system's OpenGL, which is Mesa's llvmpipe where there is no GPU: the
+# rasteriser the desktop show draws with (the benchmarks' comparison).
+RENDERERS = {
+    "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    "system-gl": ["--use-angle=gl", "--ignore-gpu-blocklist"],
+}
+
+
+def start_browser(profile, width, height, renderer="swiftshader", extra_args=()):
+    """Headless chromium on the profile folder, drawing with `renderer` (with `extra_args`, such as
+    --disable-webgl2): the process and its tab's DevTools address."""
+    args = [CHROMIUM, *extra_args, "--headless=new"] + RENDERERS[renderer] + [
             "--remote-debugging-port=0", f"--user-data-dir={profile}", f"--window-size={width},{height}",
             "--no-first-run", "--no-default-browser-check", "--autoplay-policy=no-user-gesture-required",
             "about:blank"]
@@ -234,8 +243,9 @@ def start_browser(profile, width, height, extra_args=()):
 class Session:
     """The server, the browser and one tab, for a `with` block; see the module's text."""
 
-    def __init__(self, folder, width, height, prefix="page-", browser_args=()):
+    def __init__(self, folder, width, height, prefix="page-", renderer="swiftshader", browser_args=()):
         self.folder, self.width, self.height, self.prefix = folder, width, height, prefix
+        self.renderer = renderer
         self.browser_args = tuple(browser_args)
         self.server = self.browser = self.page = None
         self.work = None
@@ -245,7 +255,7 @@ class Session:
         try:
             self.server, self.port = start_server(self.folder)
             self.browser, socket_url = start_browser(os.path.join(self.work, "profile"), self.width, self.height,
-                                                     self.browser_args)
+                                                     self.renderer, self.browser_args)
             self.page = Page(socket_url)
             self.page.size(self.width, self.height)
         except BaseException:

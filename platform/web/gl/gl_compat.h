@@ -17,7 +17,6 @@ struct CompatCounts {
     std::uint64_t stateChanges = 0;  // enables, lights and materials changed
 };
 CompatCounts compatCounts();
-void resetCompatCounts();
 
 // Sends the draws the layer holds back to batch them (it sends them by itself before anything
 // that changes WebGL's state, clears or reads the frame): called when a frame is complete.

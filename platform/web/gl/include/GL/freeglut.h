@@ -1,6 +1,7 @@
 // The GLUT calls the show's shared code makes, in the browser: the solids and the bitmap text
-// (platform/web/gl/glut_shapes.cpp). The window, its callbacks and the main loop are the page's own
-// (platform/web/web_main.cpp).
+// (platform/web/gl/glut_shapes.cpp); glutSwapBuffers is declared, never made: the page ends its
+// frames itself. The window, its callbacks and the main loop are the page's own
+// (web/page.cpp).
 #pragma once
 
 #include <GL/gl.h>
@@ -19,9 +20,6 @@
 #define GLUT_KEY_HOME 106
 #define GLUT_KEY_END 107
 
-void glutSolidSphere(GLdouble radius, GLint slices, GLint stacks);
-void glutSolidCube(GLdouble size);
-void glutSolidCone(GLdouble base, GLdouble height, GLint slices, GLint stacks);
-int glutBitmapLength(void* font, const unsigned char* text);
-void glutBitmapString(void* font, const unsigned char* text);
-void glutBitmapCharacter(void* font, int character);
+#define SHOW_GLUT_DECLARE(kind, result, name, parameters, arguments) result glut##name parameters;
+SHOW_GLUT_CALLS(SHOW_GLUT_DECLARE)
+#undef SHOW_GLUT_DECLARE

@@ -1,6 +1,6 @@
 // The fixed-function GL 1.x interface the show draws through, in the browser: the types, the
 // constants and the calls the show makes, each call routed to the compatibility layer
-// (platform/web/gl/gl_compat.cpp), which draws with WebGL 2.
+// (platform/web/gl/gl_*.cpp), which draws with WebGL 2.
 #pragma once
 
 #include <cstddef>
@@ -151,169 +151,18 @@ typedef double GLclampd;
 // Errors
 #define GL_NO_ERROR 0
 
-// The show's calls are the layer's: each GL name is the layer's function of the same name with
-// gl1 in front. The layer itself, which also calls WebGL's own functions, leaves the names alone.
-#ifndef GL1_COMPAT_IMPLEMENTATION
-#define glEnable gl1Enable
-#define glDisable gl1Disable
-#define glIsEnabled gl1IsEnabled
-#define glEnableClientState gl1EnableClientState
-#define glDisableClientState gl1DisableClientState
-#define glClear gl1Clear
-#define glClearColor gl1ClearColor
-#define glViewport gl1Viewport
-#define glScissor gl1Scissor
-#define glColorMask gl1ColorMask
-#define glGetIntegerv gl1GetIntegerv
-#define glGetError gl1GetError
-#define glFinish gl1Finish
-#define glFlush gl1Flush
-#define glMatrixMode gl1MatrixMode
-#define glLoadIdentity gl1LoadIdentity
-#define glPushMatrix gl1PushMatrix
-#define glPopMatrix gl1PopMatrix
-#define glMultMatrixd gl1MultMatrixd
-#define glTranslated gl1Translated
-#define glTranslatef gl1Translatef
-#define glRotated gl1Rotated
-#define glRotatef gl1Rotatef
-#define glScaled gl1Scaled
-#define glScalef gl1Scalef
-#define glOrtho gl1Ortho
-#define glFrustum gl1Frustum
-#define glBegin gl1Begin
-#define glEnd gl1End
-#define glVertex2f gl1Vertex2f
-#define glVertex2i gl1Vertex2i
-#define glVertex3f gl1Vertex3f
-#define glVertex3d gl1Vertex3d
-#define glVertex3fv gl1Vertex3fv
-#define glVertex3dv gl1Vertex3dv
-#define glNormal3f gl1Normal3f
-#define glNormal3d gl1Normal3d
-#define glNormal3fv gl1Normal3fv
-#define glNormal3dv gl1Normal3dv
-#define glColor3f gl1Color3f
-#define glColor4f gl1Color4f
-#define glColor4fv gl1Color4fv
-#define glTexCoord2f gl1TexCoord2f
-#define glTexCoord2d gl1TexCoord2d
-#define glTexCoord4f gl1TexCoord4f
-#define glRecti gl1Recti
-#define glVertexPointer gl1VertexPointer
-#define glNormalPointer gl1NormalPointer
-#define glDrawArrays gl1DrawArrays
-#define glLightfv gl1Lightfv
-#define glLightf gl1Lightf
-#define glLightModelfv gl1LightModelfv
-#define glMaterialfv gl1Materialfv
-#define glMaterialf gl1Materialf
-#define glColorMaterial gl1ColorMaterial
-#define glBlendFunc gl1BlendFunc
-#define glDepthMask gl1DepthMask
-#define glDepthFunc gl1DepthFunc
-#define glCullFace gl1CullFace
-#define glFrontFace gl1FrontFace
-#define glLineWidth gl1LineWidth
-#define glLineStipple gl1LineStipple
-#define glTexGeni gl1TexGeni
-#define glGenTextures gl1GenTextures
-#define glDeleteTextures gl1DeleteTextures
-#define glBindTexture gl1BindTexture
-#define glTexParameteri gl1TexParameteri
-#define glTexImage2D gl1TexImage2D
-#define glPixelStorei gl1PixelStorei
-#define glPushClientAttrib gl1PushClientAttrib
-#define glPopClientAttrib gl1PopClientAttrib
-#define glReadPixels gl1ReadPixels
-#define glGenLists gl1GenLists
-#define glNewList gl1NewList
-#define glEndList gl1EndList
-#define glCallList gl1CallList
-#define glDeleteLists gl1DeleteLists
-#define glPushAttrib gl1PushAttrib
-#define glPopAttrib gl1PopAttrib
-#define glRasterPos2i gl1RasterPos2i
-#endif
+// The show's calls are the layer's: each GL call of platform/gl_calls.h is the layer's function of
+// the same name with gl1 in front, which the GL name, inline, hands its arguments to. The layer
+// itself, which also calls WebGL's own functions of the GL names, leaves the names alone.
+#include "platform/gl_calls.h"
 
-void gl1Enable(GLenum cap);
-void gl1Disable(GLenum cap);
-GLboolean gl1IsEnabled(GLenum cap);
-void gl1EnableClientState(GLenum array);
-void gl1DisableClientState(GLenum array);
-void gl1Clear(GLbitfield mask);
-void gl1ClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
-void gl1Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
-void gl1Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
-void gl1ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
-void gl1GetIntegerv(GLenum name, GLint* values);
-GLenum gl1GetError();
-void gl1Finish();
-void gl1Flush();
-void gl1MatrixMode(GLenum mode);
-void gl1LoadIdentity();
-void gl1PushMatrix();
-void gl1PopMatrix();
-void gl1MultMatrixd(const GLdouble* m);
-void gl1Translated(GLdouble x, GLdouble y, GLdouble z);
-void gl1Translatef(GLfloat x, GLfloat y, GLfloat z);
-void gl1Rotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z);
-void gl1Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
-void gl1Scaled(GLdouble x, GLdouble y, GLdouble z);
-void gl1Scalef(GLfloat x, GLfloat y, GLfloat z);
-void gl1Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f);
-void gl1Frustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f);
-void gl1Begin(GLenum mode);
-void gl1End();
-void gl1Vertex2f(GLfloat x, GLfloat y);
-void gl1Vertex2i(GLint x, GLint y);
-void gl1Vertex3f(GLfloat x, GLfloat y, GLfloat z);
-void gl1Vertex3d(GLdouble x, GLdouble y, GLdouble z);
-void gl1Vertex3fv(const GLfloat* v);
-void gl1Vertex3dv(const GLdouble* v);
-void gl1Normal3f(GLfloat x, GLfloat y, GLfloat z);
-void gl1Normal3d(GLdouble x, GLdouble y, GLdouble z);
-void gl1Normal3fv(const GLfloat* v);
-void gl1Normal3dv(const GLdouble* v);
-void gl1Color3f(GLfloat r, GLfloat g, GLfloat b);
-void gl1Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
-void gl1Color4fv(const GLfloat* c);
-void gl1TexCoord2f(GLfloat s, GLfloat t);
-void gl1TexCoord2d(GLdouble s, GLdouble t);
-void gl1TexCoord4f(GLfloat s, GLfloat t, GLfloat r, GLfloat q);
-void gl1Recti(GLint x1, GLint y1, GLint x2, GLint y2);
-void gl1VertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
-void gl1NormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer);
-void gl1DrawArrays(GLenum mode, GLint first, GLsizei count);
-void gl1Lightfv(GLenum light, GLenum name, const GLfloat* values);
-void gl1Lightf(GLenum light, GLenum name, GLfloat value);
-void gl1LightModelfv(GLenum name, const GLfloat* values);
-void gl1Materialfv(GLenum face, GLenum name, const GLfloat* values);
-void gl1Materialf(GLenum face, GLenum name, GLfloat value);
-void gl1ColorMaterial(GLenum face, GLenum mode);
-void gl1BlendFunc(GLenum source, GLenum destination);
-void gl1DepthMask(GLboolean flag);
-void gl1DepthFunc(GLenum func);
-void gl1CullFace(GLenum mode);
-void gl1FrontFace(GLenum mode);
-void gl1LineWidth(GLfloat width);
-void gl1LineStipple(GLint factor, GLushort pattern);
-void gl1TexGeni(GLenum coord, GLenum name, GLint param);
-void gl1GenTextures(GLsizei n, GLuint* names);
-void gl1DeleteTextures(GLsizei n, const GLuint* names);
-void gl1BindTexture(GLenum target, GLuint name);
-void gl1TexParameteri(GLenum target, GLenum name, GLint param);
-void gl1TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
-                   GLenum format, GLenum type, const GLvoid* pixels);
-void gl1PixelStorei(GLenum name, GLint param);
-void gl1PushClientAttrib(GLbitfield mask);
-void gl1PopClientAttrib();
-void gl1ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
-GLuint gl1GenLists(GLsizei range);
-void gl1NewList(GLuint list, GLenum mode);
-void gl1EndList();
-void gl1CallList(GLuint list);
-void gl1DeleteLists(GLuint list, GLsizei range);
-void gl1PushAttrib(GLbitfield mask);
-void gl1PopAttrib();
-void gl1RasterPos2i(GLint x, GLint y);
+#define SHOW_GL1_DECLARE(kind, result, name, parameters, arguments) result gl1##name parameters;
+SHOW_GL_CALLS(SHOW_GL1_DECLARE)
+#undef SHOW_GL1_DECLARE
+
+#ifndef GL1_COMPAT_IMPLEMENTATION
+#define SHOW_GL1_FORWARD(kind, result, name, parameters, arguments)                                          \
+    inline result gl##name parameters { return gl1##name arguments; }
+SHOW_GL_CALLS(SHOW_GL1_FORWARD)
+#undef SHOW_GL1_FORWARD
+#endif

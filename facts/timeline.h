@@ -38,7 +38,7 @@ constexpr bool withinScene(ShowMs ms, int scene)
 // The moments within the scenes that the picture and the music share, each typed once here.
 // Scene 1's fade, the ring's closing and the white light are timed by these constants (scenes/,
 // the light ring); the reveal, the rush and the sphere's going are where the camera paths put
-// them, noted here for the music (app/visual_events.h lists them for the soundtrack).
+// them, noted here for the music (facts/visual_events.h lists them for the soundtrack).
 
 // Scene 1 starts fading to black; the fade is opaque at the scene's end.
 inline constexpr ShowMs fadeToBlackMs = 20000;

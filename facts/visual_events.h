@@ -1,10 +1,10 @@
-// The moments of the timeline (app/timeline.h) as the music follows them: the cuts between scenes
+// The moments of the timeline (facts/timeline.h) as the music follows them: the cuts between scenes
 // and the moments within them that the eye follows, with whether each changes the whole frame.
 // The soundtrack is edited to this list (data/soundtrack.cpp places its sections, dynamics and
 // accents by it), so a change of timing on the timeline moves the music with the picture.
 #pragma once
 
-#include "app/timeline.h"
+#include "facts/timeline.h"
 
 #include <cstddef>
 

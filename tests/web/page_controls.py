@@ -61,8 +61,9 @@ def started(session, at, options=""):
 
 
 def pause(page):
-    page.press("Space")
-    time.sleep(1.5)  # the frame drawn as the key arrived has landed
+    # Frames drawn after the key: the held picture, the run rebuilt at the held moment (which
+    # takes a while on a loaded machine: a fixed wait could read the last playing frame instead).
+    frame_after_key(page, "Space")
 
 
 def frame_after_key(page, key, also="true"):

@@ -6,15 +6,16 @@
 
 namespace {
 
-constexpr int largestRatioSide = 10000;
-
-// A count from 1 to largestRatioSide, digits only.
+// A count from 1 to largestAspectSide, digits only (leading zeros are fine).
 bool parseSide(const std::string& text, int& side)
 {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    side = std::stoi(text);
-    return side >= 1 && side <= largestRatioSide;
+    long long value = 0;
+    for (char c : text)
+        value = std::min(value * 10 + (c - '0'), 1LL << 40);
+    side = int(std::min<long long>(value, largestAspectSide + 1));
+    return side >= 1 && side <= largestAspectSide;
 }
 
 } // namespace
@@ -34,6 +35,11 @@ bool parseAspect(const std::string& text, PictureAspect& aspect)
     aspect.width = w;
     aspect.height = h;
     return true;
+}
+
+std::string aspectAdvice()
+{
+    return "give stretch, square or W:H (such as 16:9), each side from 1 to " + std::to_string(largestAspectSide);
 }
 
 std::string aspectName(const PictureAspect& aspect)

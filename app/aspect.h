@@ -11,8 +11,14 @@ struct PictureAspect {
     int height = 1;
 };
 
-// "stretch", "square" or "W:H" (each a count from 1 to 10000). False for anything else.
+// The largest side of a W:H shape.
+inline constexpr int largestAspectSide = 10000;
+
+// "stretch", "square" or "W:H" (each a count from 1 to largestAspectSide). False for anything else.
 bool parseAspect(const std::string& text, PictureAspect& aspect);
+
+// What a refused --aspect value is told: "give stretch, square or W:H (such as 16:9), each side ...".
+std::string aspectAdvice();
 
 // "stretch", "square" or "16:9": what the status line and the help say.
 std::string aspectName(const PictureAspect& aspect);

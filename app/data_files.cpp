@@ -103,3 +103,21 @@ std::vector<std::string> missingPictures()
             missing.push_back(picture.file);
     return missing;
 }
+
+std::string missingDataNotice(const std::vector<std::string>& missingPaths)
+{
+    if (missingPaths.empty())
+        return {};
+    std::string text = "Load Bitmap failed : " + pathForPeople(missingPaths[0]);
+    if (missingPaths.size() > 1) {
+        text += "\n(missing there too:";
+        for (std::size_t i = 1; i < missingPaths.size(); ++i)
+            text += (i > 1 ? ", " : " ") + missingPaths[i].substr(missingPaths[i].find_last_of("/\\") + 1);
+        text += ")";
+    }
+    const std::string program = executableFolder();
+    const std::string beside = program.empty() ? std::string(dataFolderName) : pathForPeople(program + "/" + dataFolderName);
+    text += "\n\nThe show reads its pictures and soundtrack from the " + std::string(dataFolderName) +
+            " folder beside the program, " + beside + ": put the folder there, or give --data the folder that holds it.";
+    return text;
+}

@@ -54,3 +54,8 @@ const std::string& dataFolder();
 void setDataFolder(const std::string& folder);
 // dataFolder() followed by `file`, e.g. "./iroiro/k13.mp3".
 std::string dataFilePath(const char* file);
+
+// The one notice for pictures missing at the start (their paths, as the show reads them): the
+// loader's words for the first, the others' names, and where the data belongs (the iroiro
+// folder beside the program, or --data), the paths as pathForPeople gives them.
+std::string missingDataNotice(const std::vector<std::string>& missingPaths);

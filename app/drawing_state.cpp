@@ -7,6 +7,8 @@
 #include "elements/line_scale.h"
 #include "elements/solids.h"
 #include "scenes/cameras.h"
+#include "platform/notice.h"
+#include "platform/paths.h"
 #include "textures/bitmap.h"
 
 #include <GL/glu.h>
@@ -34,9 +36,21 @@ bool initDrawing()
     // The fixed solids recorded once, in this context and with the quadric as just set.
     prepareSolids();
 
-    // A failed load is reported by the loader and leaves its failure value; the rest go on.
-    for (const ShowPicture& picture : showPictures)
-        showState.*picture.texture = loadBitmapTexture(dataFilePath(picture.file).c_str());
+    // A failed load is reported by the loader and leaves its failure value; the rest go on. Where
+    // missing data is told in one notice, a picture missing at the start keeps the value of a
+    // missing file (-1) without a notice of its own, and the one notice names them all.
+    std::vector<std::string> missing;
+    for (const ShowPicture& picture : showPictures) {
+        const std::string path = dataFilePath(picture.file);
+        if (oneNoticeForMissingData() && !pathExists(path)) {
+            showState.*picture.texture = -1;
+            missing.push_back(path);
+            continue;
+        }
+        showState.*picture.texture = loadBitmapTexture(path.c_str());
+    }
+    if (!missing.empty())
+        showNotice(missingDataNotice(missing).c_str());
     return true;
 }
 

@@ -9,8 +9,11 @@
 #include "app/window.h"
 #include "platform/allocator.h"
 #include "platform/command_line.h"
+#include "platform/paths.h"
+#include "platform/standard_output.h"
 #include "platform/window_class.h"
 #include "platform/window_frame.h"
+#include "platform/window_title.h"
 
 #include <GL/freeglut.h>
 #include <GL/glext.h> // GL_SAMPLES, where gl.h stops at OpenGL 1.1
@@ -32,26 +35,35 @@ bool applyCommandLine(int argc, char** argv, ShowOptions& options, int& status)
     const char* const name = program.c_str();
     std::string error;
     if (!parseShowOptions(commandLineArguments(argc, argv), options, error)) {
-        std::fprintf(stderr, "%s: %s\n%s", name, error.c_str(), showUsage(program).c_str());
+        tellStarter(stderr, program + ": " + error + "\n" + showUsage(program));
         status = usageStatus;
         return false;
     }
-    if (options.help) {
-        std::fputs(showHelp(program).c_str(), stdout);
-        status = 0;
+    if (options.help || options.version) {
+        const std::string text =
+            options.help ? showHelp(program) : versionLine(program, installedName, SHOW_VERSION);
+        // In a box for a show started from its icon; else printed whole, or said to have failed.
+        if (tellsStarterInBox(stdout)) {
+            tellStarter(stdout, text);
+            status = 0;
+        } else {
+            status = printWhole(program, text) ? 0 : 1;
+        }
         return false;
     }
-    if (options.version) {
-        std::fputs(versionLine(program, installedName, SHOW_VERSION).c_str(), stdout);
-        status = 0;
+    // The screenshots' folder is looked at now, not at the first s, minutes into the show.
+    if (!options.shotsFolder.empty() && !isFolder(options.shotsFolder)) {
+        tellStarter(stderr, program + ": --shots " + printableText(options.shotsFolder) + ": no such folder\n" +
+                                showUsage(program));
+        status = usageStatus;
         return false;
     }
     const std::string& requested = options.shared.dataFolder;
     std::string passedOver;
     const std::string folder = locateDataFolder(requested, &passedOver);
     if (folder.empty() && !requested.empty()) {
-        std::fprintf(stderr, "%s: --data %s: no %s/ folder there\n%s", name, requested.c_str(), dataFolderName,
-                     showUsage(program).c_str());
+        tellStarter(stderr, program + ": --data " + requested + ": no " + dataFolderName + "/ folder there\n" +
+                                showUsage(program));
         status = usageStatus;
         return false;
     }
@@ -68,10 +80,40 @@ bool applyCommandLine(int argc, char** argv, ShowOptions& options, int& status)
         for (const std::string& name : missing)
             names += (names.empty() ? "" : ", ") + name;
         std::fprintf(stderr, "%s: missing from %s: %s (--data DIR reads the data from DIR/%s/)\n", name,
-                     dataFolder().c_str(), names.c_str(), dataFolderName);
+                     pathForPeople(dataFolder()).c_str(), names.c_str(), dataFolderName);
     }
     setFirstFrameTime(options.shared.atMs);
     return true;
+}
+
+// Under an address-space limit too tight for the renderer, Mesa fails to load it in lines of its
+// own, or its threads fail to start and the first frame waits for them for ever: one line here
+// names the limit instead, before GLUT loads the renderer. What the show takes beside the
+// renderer, measured: its two sound threads, and by the pixel of the screen (full screen, or what
+// f makes of a window, which is never larger) the window's buffers, 8 bytes, a screenshot's
+// read-back and encoding, 9, and 9 more for each sample of a multisampled window.
+bool rendererFitsLimit(const std::string& program, const ShowOptions& options)
+{
+    if (addressSpaceLimitKiB() == 0)
+        return true;
+    std::string displayName; // GLUT's -display option, else DISPLAY
+    for (std::size_t i = 0; i + 1 < options.glutArgs.size(); ++i)
+        if (options.glutArgs[i] == "-display")
+            displayName = options.glutArgs[i + 1];
+    const ScreenArea screen = screenBeforeWindow(displayName);
+    if (screen.width <= 0 || screen.height <= 0)
+        return true; // no display: GLUT says so
+    constexpr std::size_t soundThreads = 2;
+    const std::size_t bytesPerPixel = 8 + 9 + 9 * std::size_t(options.msaa);
+    const std::size_t needs = rendererAddressSpace() + soundThreads * threadStackBytes() +
+                              std::size_t(screen.width) * std::size_t(screen.height) * bytesPerPixel;
+    const unsigned long long needed = limitNeededKiB(needs);
+    if (addressSpaceLimitKiB() >= needed)
+        return true;
+    std::string drawing = std::to_string(screen.width) + "x" + std::to_string(screen.height) + " (full screen";
+    drawing += options.msaa > 0 ? ", " + std::to_string(options.msaa) + " samples a pixel)" : ")";
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), addressSpaceTooSmall(needed, drawing).c_str());
+    return false;
 }
 
 } // namespace
@@ -92,19 +134,16 @@ int main(int argc, char** argv)
     int glutArgc = int(glutArgv.size()) - 1;
 
     tuneAllocatorForDrawing();
-    // Under an address-space limit too tight for the renderer, Mesa would fail to load it in
-    // lines of its own (or fail later, part-way): one line here names the limit instead.
-    std::string tooTight;
-    if (!addressSpaceHoldsRenderer(0, tooTight)) {
-        std::fprintf(stderr, "%s: %s\n", commandName(argc > 0 ? argv[0] : nullptr, installedName).c_str(), tooTight.c_str());
+    const std::string program = commandName(argv[0], installedName);
+    if (!rendererFitsLimit(program, options))
         return 1;
-    }
     glutInit(&glutArgc, glutArgv.data());
     const unsigned int displayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
-    const std::string program = commandName(argv[0], installedName);
     bool multisampled = false;
-    if (options.msaa > 0) {
-        glutSetOption(GLUT_MULTISAMPLE, options.msaa);
+    // GLUT takes a window of at least the samples asked: where the display offers fewer (llvmpipe
+    // offers 4), the most it offers below them, said below.
+    for (int samples = options.msaa; samples >= 2 && !multisampled; samples /= 2) {
+        glutSetOption(GLUT_MULTISAMPLE, samples);
         glutInitDisplayMode(displayMode | GLUT_MULTISAMPLE);
         multisampled = glutGet(GLUT_DISPLAY_MODE_POSSIBLE) != 0;
     }
@@ -124,6 +163,7 @@ int main(int argc, char** argv)
     static const std::string instance = commandName(argv[0], installedName);
     useWindowClass(instance.c_str(), installedName);
     glutCreateWindow(argv[0]);
+    keepProgramTitle();
     if (options.msaa > 0) {
         GLint samples = 0;
         if (multisampled)
@@ -139,7 +179,7 @@ int main(int argc, char** argv)
         glutFullScreen();
         glutSetCursor(GLUT_CURSOR_NONE);
     }
-    setScreenshotFolder(options.shotsFolder);
+    setScreenshotFolder(options.shotsFolder, program);
     setPictureAspect(options.aspect);
     // A volume other than 100 % is sent once the soundtrack is open.
     initControls(!options.window, options.width, options.height, options.loop, options.volumePercent);

@@ -5,6 +5,7 @@
 #include "app/frame.h"
 #include "app/player.h"
 #include "app/screenshot.h"
+#include "app/show_options.h"
 #include "app/status_line.h"
 #include "app/window_layout.h"
 #include "platform/timer.h"
@@ -29,13 +30,24 @@ struct Overlay {
 };
 
 Overlay overlay;
-std::string shotsFolder; // "" for the working folder; kept by resetOverlay
+std::string shotsFolder;         // "" for the working folder; kept by resetOverlay
+std::string program = "iroiro"; // the name messages start with; kept by resetOverlay
 
 } // namespace
 
-void setScreenshotFolder(const std::string& folder)
+void setScreenshotFolder(const std::string& folder, const std::string& programName)
 {
     shotsFolder = folder;
+    program = programName;
+}
+
+void screenshotOutOfSight(bool pressed)
+{
+    if (!pressed && !overlay.shotAsked)
+        return;
+    overlay.shotAsked = false;
+    std::fprintf(stderr, "%s: screenshot not saved: the window is out of sight\n", program.c_str());
+    std::fflush(stderr);
 }
 
 void resetOverlay()
@@ -87,7 +99,7 @@ void takeScreenshotIfAsked(std::uint32_t frameShowTimeMs, int width, int height)
     overlay.shotAsked = false;
     std::string message;
     if (!saveScreenshot(shotsFolder, std::int32_t(frameShowTimeMs), width, height, message)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), printableText(message).c_str());
         std::fflush(stderr);
     }
     overlay.shotNotice = message;

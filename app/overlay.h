@@ -6,8 +6,14 @@
 #include <cstdint>
 #include <string>
 
-// The folder screenshots go into ("" for the working folder: --shots DIR names another).
-void setScreenshotFolder(const std::string& folder);
+// The folder screenshots go into ("" for the working folder: --shots DIR names another), and the
+// program's name, which starts the line on standard error when one is not saved.
+void setScreenshotFolder(const std::string& folder, const std::string& program);
+
+// Out of sight (hidden or fully covered) nothing is drawn, so there is no frame on screen to save:
+// s pressed then (`pressed`), or one pressed before and not yet taken when the window went out of
+// sight, is not saved, and standard error says so. Without either, nothing happens.
+void screenshotOutOfSight(bool pressed);
 
 // The line and its mentions as the show starts: none shown, no screenshot asked for. The
 // screenshots' folder stays.

@@ -4,6 +4,7 @@
 #include "platform/command_line.h"
 #include "facts/timeline.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -30,20 +31,25 @@ bool listed(const std::string& name, const char* const* names, std::size_t count
 
 } // namespace
 
-bool parseCount(const std::string& text, int largest, int& value)
+bool parseWhole(const std::string& text, int smallest, int largest, int& value)
 {
-    if (text.empty() || text.size() > 6)
+    if (text.empty())
         return false;
-    int parsed = 0;
+    long long parsed = 0;
     for (char c : text) {
         if (!isDigit(c))
             return false;
-        parsed = parsed * 10 + (c - '0');
+        parsed = std::min(parsed * 10 + (c - '0'), 1LL << 40); // leading zeros say nothing
     }
-    if (parsed < 1 || parsed > largest)
+    if (parsed < smallest || parsed > largest)
         return false;
-    value = parsed;
+    value = int(parsed);
     return true;
+}
+
+bool parseCount(const std::string& text, int largest, int& value)
+{
+    return parseWhole(text, 1, largest, value);
 }
 
 bool parseSize(const std::string& text, int largestSide, int& width, int& height)
@@ -99,8 +105,31 @@ std::string echoed(const std::string& text)
 {
     constexpr std::size_t longest = 64;
     if (text.size() <= longest)
-        return text;
-    return text.substr(0, longest) + "... (" + std::to_string(text.size()) + " characters)";
+        return printableText(text);
+    return printableText(text.substr(0, longest)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string printableText(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else {
+            static const char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 15];
+        }
+    }
+    return shown;
 }
 
 bool isSharedOption(const std::string& name)
@@ -186,36 +215,42 @@ bool parseShowOptions(const std::vector<std::string>& args, ShowOptions& options
             std::string value;
             if (!optionValue(args, i, value, error))
                 return false;
-            if (value != "0" && value != "2" && value != "4" && value != "8") {
+            int samples = 0;
+            if (!parseWhole(value, 0, 8, samples) || (samples != 0 && samples != 2 && samples != 4 && samples != 8)) {
                 error = "--msaa " + echoed(value) + ": give 2, 4 or 8 samples per pixel, or 0 for none";
                 return false;
             }
-            options.msaa = value[0] - '0';
+            options.msaa = samples;
         } else if (name == "--aspect") {
             std::string value;
             if (!optionValue(args, i, value, error))
                 return false;
             if (!parseAspect(value, options.aspect)) {
-                error = "--aspect " + echoed(value) + ": give stretch, square or W:H (such as 16:9)";
+                error = "--aspect " + echoed(value) + ": " + aspectAdvice();
                 return false;
             }
         } else if (name == "--shots") {
+            const bool separate = name.size() == arg.size();
             if (!optionValue(args, i, options.shotsFolder, error))
                 return false;
             if (options.shotsFolder.empty()) {
                 error = "--shots needs a folder";
                 return false;
             }
+            // "--shots --volume 50" lacks the folder: the next option is not taken for it.
+            if (separate && options.shotsFolder[0] == '-') {
+                error = "--shots needs a folder before " + echoed(options.shotsFolder) +
+                        " (for a folder whose name starts with '-', write --shots ./" + echoed(options.shotsFolder) + ")";
+                return false;
+            }
         } else if (name == "--volume") {
             std::string value;
             if (!optionValue(args, i, value, error))
                 return false;
-            if (value != "0" && !parseCount(value, 100, options.volumePercent)) {
+            if (!parseWhole(value, 0, 100, options.volumePercent)) {
                 error = "--volume " + echoed(value) + ": give a volume from 0 to 100 (%)";
                 return false;
             }
-            if (value == "0")
-                options.volumePercent = 0;
         } else if (isSharedOption(name)) {
             std::string value;
             if (!optionValue(args, i, value, error) || !applySharedOption(name, value, options.shared, error))

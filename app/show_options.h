@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-// A whole number in [1, largest], digits only (no sign, no spaces).
+// A whole number in [smallest, largest], digits only (no sign, no spaces; leading zeros are fine).
+bool parseWhole(const std::string& text, int smallest, int largest, int& value);
+
+// A whole number in [1, largest], as parseWhole reads it.
 bool parseCount(const std::string& text, int largest, int& value);
 
 // "WIDTHxHEIGHT" (or with 'X'), each side a count in [1, largestSide].
@@ -46,8 +49,13 @@ inline bool endsOptions(const std::string& arg)
 }
 
 // `text` as a message repeats it: whole when short, else its start and how long it was, so that a
-// mistyped huge argument does not fill the terminal.
+// mistyped huge argument does not fill the terminal; control characters as printableText writes them.
 std::string echoed(const std::string& text);
+
+// `text` for a one-line message: each control character (a newline, a tab, an escape) written as
+// an escape sequence ("\n", "\t", "\x1b"), so that a name holding one neither breaks the line nor
+// acts on the terminal. Everything else, UTF-8 included, as it is.
+std::string printableText(const std::string& text);
 
 // The value of the option at args[i]: after '=' in "--name=value", else the next argument (i is
 // moved past it). False with a reason when there is none.

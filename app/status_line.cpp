@@ -45,12 +45,37 @@ std::string formatStatusLine(bool paused, std::int32_t showTimeMs, bool loop, bo
     return line;
 }
 
+std::string bitmapFontText(const std::string& text)
+{
+    std::string latin1;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        // The sequence's length from its lead byte; 0 for a byte that cannot start one.
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
+                                                    : lead >= 0xf0 && lead < 0xf5 ? 4 : 0;
+        std::size_t end = i + 1;
+        while (length > 1 && end < text.size() && end < i + length && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+            ++end;
+        if (length == 1) {
+            latin1 += lead >= 0x20 && lead != 0x7f ? char(lead) : '?';
+        } else if (length == 2 && end == i + 2) {
+            const unsigned code = (lead & 0x1fu) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3fu);
+            latin1 += code >= 0xa0 ? char(code) : '?'; // below U+00A0: control characters
+        } else {
+            latin1 += '?'; // beyond Latin-1, or not UTF-8
+        }
+        i = end;
+    }
+    return latin1;
+}
+
 void drawStatusLine(const std::string& text)
 {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     void* const font = GLUT_BITMAP_9_BY_15;
-    const unsigned char* characters = reinterpret_cast<const unsigned char*>(text.c_str());
+    const std::string drawn = bitmapFontText(text);
+    const unsigned char* characters = reinterpret_cast<const unsigned char*>(drawn.c_str());
     const int width = glutBitmapLength(font, characters);
 
     // Everything changed below is put back, so the next frame starts from the state this frame

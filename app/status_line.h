@@ -15,11 +15,16 @@ std::string formatStatusLine(bool paused, std::int32_t showTimeMs, bool loop, bo
 // "mm:ss.mmm" for a show time in ms, with a '-' before a negative one.
 std::string formatClock(std::int32_t showTimeMs);
 
+// `text` (UTF-8) in the bitmap font's Latin-1: each character it has as its one byte (so "ü" is
+// one letter, not two), and '?' for each one it lacks, a control character (a newline would start
+// a second line below the window) or a byte that is no UTF-8.
+std::string bitmapFontText(const std::string& text);
+
 // The line lies wholly inside the window's bottom statusLineRows rows of pixels.
 inline constexpr int statusLineRows = 32;
 
-// Draws `text` over the current frame, in window pixels, with GLUT's bitmap font on a dark box,
-// and leaves every piece of GL state as it found it.
+// Draws `text` (UTF-8, as bitmapFontText gives it to the font) over the current frame, in window
+// pixels, with GLUT's bitmap font on a dark box, and leaves every piece of GL state as it found it.
 void drawStatusLine(const std::string& text);
 
 // The line's box and place drawn `scale` window pixels to a pixel (1, the desktop's, unless set):

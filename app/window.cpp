@@ -73,6 +73,10 @@ void hiddenTick(int spell);
 
 void controlChosen(Control control)
 {
+    if (hidden && control == Control::screenshot) {
+        screenshotOutOfSight(true);
+        return;
+    }
     const WindowChanges changes = applyControl(control);
     keepFramesComing(); // a pause or a resume
     carryOut(changes);
@@ -163,6 +167,8 @@ void windowStatusChanged(int state)
         return;
     hidden = outOfSight;
     keepFramesComing();
-    if (hidden)
+    if (hidden) {
+        screenshotOutOfSight(false);
         glutTimerFunc(0, hiddenTick, ++hiddenSpell);
+    }
 }

@@ -156,6 +156,44 @@ bool createFramebuffer(int width, int height, std::string& reason)
     return false;
 }
 
+// What a capture of width x height pictures, each drawn factor times as wide and as high, takes
+// of the address space beside what it holds before the renderer loads, measured: the renderer,
+// 12 MiB of the capture's own, and by the pixel 12 bytes of the framebuffer (its colour, its
+// depth, and its read-back) and 7 of the picture (its pixels and its PNG).
+std::size_t captureAddressSpace(int width, int height, int factor)
+{
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    return rendererAddressSpace() + (std::size_t(12) << 20) + pixels * std::size_t(factor * factor) * 12 + pixels * 7;
+}
+
+// "give --size WxH at most": the largest size of that shape the limit leaves room for at this
+// factor; empty when it leaves room for none.
+std::string largestFitting(unsigned long long limit, int width, int height, int factor)
+{
+    double held = 0, refused = 1;
+    while (refused - held > 1.0 / 1024) {
+        const double scale = (held + refused) / 2;
+        const int w = std::max(1, int(width * scale)), h = std::max(1, int(height * scale));
+        (limit >= limitNeededKiB(captureAddressSpace(w, h, factor)) ? held : refused) = scale;
+    }
+    // Even sides, which every mode takes (a video needs them).
+    const int w = int(width * held) / 2 * 2, h = int(height * held) / 2 * 2;
+    if (w < 2 || h < 2)
+        return "";
+    return "give --size " + std::to_string(w) + "x" + std::to_string(h) + " at most" +
+           (factor > 1 ? " at --supersample " + std::to_string(factor) : "");
+}
+
+// "1920x1080", or "1920x1080 supersampled 4 times (7680x4320)".
+std::string drawingName(int width, int height, int factor)
+{
+    std::string name = std::to_string(width) + "x" + std::to_string(height);
+    if (factor > 1)
+        name += " supersampled " + std::to_string(factor) + " times (" + std::to_string(width * factor) + "x" +
+                std::to_string(height * factor) + ")";
+    return name;
+}
+
 } // namespace
 
 bool openOffscreen(int width, int height, std::string& reason)
@@ -170,12 +208,14 @@ bool openOffscreen(int width, int height, std::string& reason)
         return false;
     }
     // Mesa, short of address space, fails to load its renderer in lines of its own, or crashes
-    // compiling the first drawing: the limit is named instead. Besides the show's share, a
-    // capture holds its framebuffer, the thread that waits for a stop and the encoder's pipe:
-    // about 18 MiB more measured, of which this asks a little less.
-    constexpr std::size_t captureAddressSpace = std::size_t(16) << 20;
-    if (!addressSpaceHoldsRenderer(captureAddressSpace, reason))
+    // compiling the first drawing: the limit is named instead, with the largest size that fits.
+    const int factor = offscreenSupersample;
+    const unsigned long long limit = addressSpaceLimitKiB();
+    if (limit != 0 && limit < limitNeededKiB(captureAddressSpace(width, height, factor))) {
+        reason = addressSpaceTooSmall(limitNeededKiB(captureAddressSpace(width, height, factor)),
+                                      drawingName(width, height, factor), largestFitting(limit, width, height, factor));
         return false;
+    }
     // GLUT ends the process when it cannot open a display, so look first, and keep that
     // connection open until GLUT has its own, so that the server cannot reset in between.
     if (!glutGet(GLUT_INIT_STATE)) {
@@ -217,7 +257,6 @@ bool openOffscreen(int width, int height, std::string& reason)
         destroyWindow();
         return false;
     }
-    const int factor = offscreenSupersample;
     if (!createFramebuffer(width * factor, height * factor, reason)) {
         if (factor > 1)
             reason = std::to_string(width) + "x" + std::to_string(height) + " supersampled " + std::to_string(factor) +

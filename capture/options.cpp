@@ -46,7 +46,7 @@ bool applyOption(const std::string& name, const std::string& value, CaptureOptio
         }
     } else if (name == "--aspect") {
         if (!parseAspect(value, options.aspect)) {
-            error = shown + ": give stretch, square or W:H (such as 16:9)";
+            error = shown + ": " + aspectAdvice();
             return false;
         }
     } else if (name == "--supersample") {
@@ -184,10 +184,11 @@ std::string captureUsage(const std::string& program)
 {
     const std::string p = "  " + program;
     return "Usage:\n" +
-           p + " video OUT.mp4 [--size WxH] [--fps N] [--from SECONDS] [--to SECONDS] [--data DIR]\n" +
-           p + " frames DIR    [--size WxH] [--fps N] [--from SECONDS] [--to SECONDS] [--data DIR]\n" +
-           p + " frame OUT.png --at SECONDS [--size WxH] [--fps N] [--data DIR]\n" +
-           p + " --help | --version\n";
+           p + " video OUT.mp4 [--from SECONDS] [--to SECONDS] [OPTIONS]\n" +
+           p + " frames DIR    [--from SECONDS] [--to SECONDS] [OPTIONS]\n" +
+           p + " frame OUT.png --at SECONDS [OPTIONS]\n" +
+           p + " --help | --version\n"
+           "OPTIONS: [--size WxH] [--aspect A] [--supersample N] [--fps N] [--data DIR]\n";
 }
 
 std::string captureHelp(const std::string& program)

@@ -10,6 +10,7 @@
 #include "platform/output_files.h"
 #include "platform/paths.h"
 #include "platform/process_end.h"
+#include "platform/standard_output.h"
 #include "platform/stop_signals.h"
 #include "platform/whole_files.h"
 #include "platform/x_server.h"
@@ -556,13 +557,10 @@ int main(int argc, char** argv)
     CapturePlan plan;
     const bool parsed =
         parseCaptureOptions(std::vector<std::string>(argv + (argc > 0), argv + argc), options, error);
-    if (parsed && options.mode == CaptureMode::help) {
-        std::fputs(captureHelp(program).c_str(), stdout);
-        return 0;
-    }
-    if (parsed && options.mode == CaptureMode::version) {
-        std::fputs(versionLine(program, installedName, SHOW_VERSION).c_str(), stdout);
-        return 0;
+    if (parsed && (options.mode == CaptureMode::help || options.mode == CaptureMode::version)) {
+        const std::string text = options.mode == CaptureMode::help ? captureHelp(program)
+                                                                   : versionLine(program, installedName, SHOW_VERSION);
+        return printWhole(program, text) ? 0 : failureStatus;
     }
     if (!parsed || !planCapture(options, plan, error)) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), captureUsage(program).c_str());

@@ -7,9 +7,8 @@ set(SHOW_DATA_FOLDER_NAME "")
 set(SHOW_DATA_FILES "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^inline constexpr const char\\* ([A-Za-z]+) = \"([^\"]+)\"")
-    # Kept apart first: the next MATCHES clears CMAKE_MATCH_<n> before it reads its left side.
     set(name "${CMAKE_MATCH_1}")
-    set(value "${CMAKE_MATCH_2}")
+    set(value "${CMAKE_MATCH_2}") # kept before another MATCHES sets CMAKE_MATCH_ anew
     if(name STREQUAL "dataFolderName")
       set(SHOW_DATA_FOLDER_NAME "${value}")
     elseif(name MATCHES "File$")

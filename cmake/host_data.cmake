@@ -30,7 +30,11 @@ set(SHOW_HOST_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
 include(${CMAKE_CURRENT_LIST_DIR}/data_files.cmake)
 set(HOST_DATA_FOLDER ${SHOW_HOST_BUILD}/${SHOW_DATA_FOLDER_NAME})
 set(HOST_DATA_STAMP ${SHOW_HOST_BUILD}/data/data_files.stamp)
-set(HOST_ICONS ${SHOW_HOST_BUILD}/icons/iroiro-256.png ${SHOW_HOST_BUILD}/icons/iroiro-48.png)
+# The icon's pictures at the five sizes Windows shows, largest first (makedata --icons).
+set(HOST_ICONS)
+foreach(size 256 48 32 24 16)
+  list(APPEND HOST_ICONS ${SHOW_HOST_BUILD}/icons/iroiro-${size}.png)
+endforeach()
 add_custom_target(host_data
   COMMAND ${CMAKE_COMMAND} -DHOST_BUILD=${SHOW_HOST_BUILD} -DSOURCE=${CMAKE_SOURCE_DIR}
           -P ${CMAKE_CURRENT_LIST_DIR}/host_data.cmake

@@ -28,7 +28,7 @@ target_compile_definitions(show_gl INTERFACE FREEGLUT_STATIC)
 target_link_libraries(show_gl INTERFACE ${FREEGLUT_LIBRARY} glu32 opengl32 winmm gdi32 user32)
 target_link_libraries(platform PRIVATE show_gl)
 
-# The resources: the icon (the Linux icon's two pictures in one .ico), the version (the project's,
+# The resources: the icon (the Linux icon's five pictures in one .ico), the version (the project's,
 # as --version prints it) and the manifest.
 enable_language(RC)
 set(SHOW_ICON ${CMAKE_CURRENT_BINARY_DIR}/iroiro.ico)
@@ -37,6 +37,14 @@ add_custom_command(OUTPUT ${SHOW_ICON}
   DEPENDS ${HOST_ICONS}
   COMMENT "Making the icon from the Linux icon's pictures"
   VERBATIM)
+# The holder and the licence the version names, as LICENSE states them ("MIT License",
+# "Copyright (c) YEAR HOLDER").
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE SHOW_LICENSE LIMIT_COUNT 1)
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE SHOW_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright (\\(c\\) )?[-0-9, ]+ " "" SHOW_HOLDER "${SHOW_COPYRIGHT}")
+if(NOT SHOW_LICENSE OR NOT SHOW_HOLDER OR SHOW_HOLDER STREQUAL SHOW_COPYRIGHT)
+  message(FATAL_ERROR "LICENSE names no licence on its first line or no holder on a Copyright line")
+endif()
 set(SHOW_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 set(SHOW_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/iroiro.manifest)
 configure_file(packaging/windows/iroiro.manifest ${SHOW_MANIFEST} @ONLY)

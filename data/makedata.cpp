@@ -183,13 +183,14 @@ void makeData(const fs::path& folder)
     writeFileAtomically(folder / soundtrackFile, encodeMp3(composeSoundtrack()));
 }
 
-// The program's icon at the sizes a desktop asks for, as DIR/iroiro-SIZE.png.
+// The program's icon at the sizes a desktop asks for, as DIR/iroiro-SIZE.png: 256 and 48 for the
+// Linux desktop, and all five for the Windows icon (its title bar, taskbar and folders).
 void makeIcons(const fs::path& folder)
 {
     makeFolder(folder);
     const Picture sky = makeNebulaSky();
     const Picture glow = makeGlowPicture();
-    for (int size : {256, 48}) {
+    for (int size : {256, 48, 32, 24, 16}) {
         const Picture icon = makeIcon(sky, glow, size);
         // The PNG writer takes rows bottom-up, as GL reads them back.
         std::vector<std::uint8_t> bottomUp;

@@ -21,17 +21,35 @@ void releaseAddressSpace(void* block, std::size_t bytes);
 // surface is left (its buffers, hundreds of megabytes, would otherwise stay resident).
 void releaseFreedMemory();
 
-// The room in the address space that the OpenGL renderer takes when its context is made and the
-// first drawing compiled (Mesa's software renderer: its driver, the LLVM compiler and its
-// threads): the show needs about 266 MiB beyond what it holds before, measured on x86-64 with
-// Mesa 22.3, of which this asks a little less, so that a limit that leaves enough is never
-// refused. A limit within the few MiB between still fails in Mesa's own words.
-constexpr std::size_t rendererAddressSpace = std::size_t(264) << 20;
-
 // The address-space limit (ulimit -v) in KiB, or 0 when there is none.
 unsigned long long addressSpaceLimitKiB();
 
-// Whether the renderer may still be loaded within the address-space limit: true without a
-// limit, or with room for rendererAddressSpace and `beyond` bytes more (what the program itself
-// needs besides). Else `reason` names the limit, in one line for a program's own message.
-bool addressSpaceHoldsRenderer(std::size_t beyond, std::string& reason);
+// The address space the process holds now, in KiB: what the limit counts (0 where there is no
+// limit to count against).
+unsigned long long addressSpaceUsedKiB();
+
+// The stack a new thread gets unless it asks for another size, in bytes.
+std::size_t threadStackBytes();
+
+// The processors this process may run on.
+int processorsAvailable();
+
+// The threads the OpenGL renderer draws with (Mesa's llvmpipe: one per processor, none on one,
+// LP_NUM_THREADS when set, at most 32).
+int rendererThreads();
+
+// The address space the OpenGL renderer takes beyond what the process holds before it loads,
+// measured with Mesa 22.3's llvmpipe on x86-64: about 275 MiB for its driver, its compiler and
+// its first drawings, and for each of its threads two stacks (one that draws, one for compute
+// work). What it draws into is the program's to add, by the pixel.
+std::size_t rendererAddressSpace();
+
+// The address-space limit, in KiB, that leaves room for `bytes` more than the process holds now,
+// with a margin (2 % and 8 MiB) for what differs from run to run.
+unsigned long long limitNeededKiB(std::size_t bytes);
+
+// The one line a program says when the address-space limit is below `neededKiB` (a limit from
+// limitNeededKiB): the limit, what was to be drawn (`drawing`, such as "1920x1080"), the limit it
+// takes, and what to do: raise the limit, or `orElse` when given ("give --size 960x540 at most").
+std::string addressSpaceTooSmall(unsigned long long neededKiB, const std::string& drawing,
+                                 const std::string& orElse = "");

@@ -2,6 +2,7 @@
 // go, and the words its help uses for the program, the data folders and the window system.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // nowhere else, so --help and a mistake in the options print where they were typed. Elsewhere
 // nothing. Called first thing in main.
 void useParentConsole();
+
+// Writes what the program has to say to whoever started it (the help, the version, a mistake in
+// the options) to `stream`, stdout or stderr. On Windows, when the show has no console and the
+// stream leads nowhere (started from its icon or a shortcut), the same text is shown in a
+// message box instead, and this returns once it is dismissed.
+void tellStarter(std::FILE* stream, const std::string& text);
+// Whether tellStarter shows a box for `stream` (a Windows show started from its icon) rather
+// than writing to it.
+bool tellsStarterInBox(std::FILE* stream);
 
 // The platform's words in the help (the program's name is the one it was started as).
 struct HelpWords {

@@ -18,3 +18,7 @@ bool enterFolder(const std::string& path);
 
 // The folder holding the running executable, without a trailing '/'; empty when unknown.
 std::string executableFolder();
+
+// `path` as a message names it for people: on Windows the full path with the system's own
+// separators ("C:\Users\...\iroiro\syfyd.bmp"), elsewhere `path` as it is.
+std::string pathForPeople(const std::string& path);

@@ -2,6 +2,8 @@
 // window system's frame adds around a window's inside.
 #pragma once
 
+#include <string>
+
 struct ScreenArea {
     int x = 0;
     int y = 0;
@@ -24,3 +26,9 @@ ScreenArea placementArea();
 // Windows: the frame of a GLUT window (an overlapped window). X11: none known; the window
 // manager, when there is one, places its frame around the window itself.
 FrameExtents windowFrame();
+
+// The whole screen a window opens on, asked before GLUT is initialised (to know what a full-screen
+// window's buffers will take). X11: the default screen of the display `displayName` names (DISPLAY's
+// when empty), through a connection kept until the process ends, so that the server does not reset
+// between this and GLUT's own; Windows: the primary monitor. 0 x 0 when there is no answer.
+ScreenArea screenBeforeWindow(const std::string& displayName);

@@ -83,6 +83,60 @@ workFolder() {
   trap 'exit 143' TERM
 }
 
+# privateTemporaries: points TMPDIR at a folder of the script's own, removed when the script ends
+# however it ends, so that what the tests and tools it runs leave there (the tests' show-test-*
+# folders, a private X server's key) goes with it, also when they were stopped part-way.
+privateTemporaries() {
+  TMPDIR=$(mktemp -d) || return 1
+  export TMPDIR
+  # shellcheck disable=SC2016
+  onExit 'rm -rf "$TMPDIR"'
+}
+
+# endGroup PID: ends the process group PID leads (SIGTERM), then waits until none of it is left
+# (for at most 10 s, then SIGKILL), so that nothing it started outlives it or writes after it.
+endGroup() {
+  local group=$1 waited=0
+  kill -TERM -- "-$group" 2>/dev/null
+  wait "$group" 2>/dev/null || true
+  while kill -0 -- "-$group" 2>/dev/null; do
+    if [ "$waited" -ge 100 ]; then
+      kill -KILL -- "-$group" 2>/dev/null
+      break
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+# stoppable COMMAND...: runs the command in a process group of its own and returns its status. A
+# stop signal to the script meanwhile (Ctrl-C, kill, a hang-up) ends the whole group and then the
+# script, as the signal would (128 + the signal), through its clean-up, rather than waiting for
+# the command or leaving it running.
+stoppablePid=""
+stoppable() {
+  local signal status
+  set -m
+  "$@" &
+  stoppablePid=$!
+  set +m
+  for signal in INT TERM HUP; do
+    # shellcheck disable=SC2064
+    trap "stopStoppable $signal" "$signal"
+  done
+  wait "$stoppablePid"
+  status=$?
+  trap - INT TERM HUP
+  stoppablePid=""
+  return "$status"
+}
+
+stopStoppable() {
+  trap - INT TERM HUP
+  [ -z "$stoppablePid" ] || endGroup "$stoppablePid"
+  endBySignal "$1"
+}
+
 # The steps run so far: name, seconds, and passed, failed or skipped (with why).
 stepNames=()
 stepSeconds=()
@@ -136,10 +190,10 @@ check() {
   return 0
 }
 
-# skipStep NAME WHY: records a step that could not run.
+# skipStep NAME WHY [SECONDS]: records a step that could not run (or was stopped after SECONDS).
 skipStep() {
   stepNames+=("$1")
-  stepSeconds+=(0)
+  stepSeconds+=("${3:-0}")
   stepResults+=("skipped: $2")
   lastRecorded=$SECONDS
   echo "== $1: skipped: $2"
@@ -193,12 +247,20 @@ stopRun() {
   local signal=$1
   trap - INT TERM HUP
   if [ -n "$runningStep" ]; then
-    kill -TERM -- "-$runningStep" 2>/dev/null
-    wait "$runningStep" 2>/dev/null
-    skipStep "$runningName" "stopped by SIG$signal"
+    endGroup "$runningStep"
+    # The step began when the one before it was recorded.
+    skipStep "$runningName" "stopped by SIG$signal" $((SECONDS - lastRecorded))
   fi
   stepSummary >&2
-  kill -s "$signal" $$
+  endBySignal "$signal"
+}
+
+# endBySignal SIGNAL: ends the script as the signal would, after its clean-up (which bash does not
+# run by itself for a signal whose trap was taken away in the handler).
+endBySignal() {
+  runExitActions
+  trap - EXIT
+  kill -s "$1" $$
 }
 
 # configurePreset NAME [ARGUMENTS...]: configures the build CMakePresets.json names (quietly; the

@@ -79,7 +79,7 @@ waitFor 'HOME="$tmp/home" pactl info >/dev/null 2>&1' 30 || { echo "test-windows
 
 # --- The Wine prefix, kept under the build folder; one server for all the runs, which ends 30 s
 # after the last of them (also when this script is killed outright). Wine's relay trace, when
-# asked for, covers MessageBoxA alone.
+# asked for, covers the message boxes alone.
 # A server left by an earlier run that was killed outright goes first; a new prefix's own server
 # ends by itself after wineboot.
 wineserver -k >/dev/null 2>&1 || true
@@ -88,7 +88,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 60 wineserver -w || true
 fi
 wineserver -p30 >>"$tmp/wineserver.log" 2>&1
-wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxA /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.MessageBoxA;user32.MessageBoxW' /f >/dev/null 2>&1
 
 unzip -q "$zip" -d "$tmp/package"
 app="$tmp/package/iroiro-windows-x64"
@@ -119,12 +119,15 @@ checked $? "the zip holds the exe, README.txt, LICENSE.txt and the five data fil
 header=$(x86_64-w64-mingw32-objdump -p "$exe")
 resourceTypes=$(sed -n 's/^0[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' <<<"$header" | tr '\n' ' ')
 fileVersion=$(strings -el "$exe" | grep -A1 -x FileVersion | tail -1)
+company=$(strings -el "$exe" | grep -A1 -x CompanyName | tail -1)
+copyright=$(strings -el "$exe" | grep -A1 -x LegalCopyright | tail -1)
 manifest=$(strings "$exe" | sed -n '/<assembly/,/<\/assembly>/p')
 version=$(cd "$app" && wine iroiro.exe --version 2>/dev/null | tr -d '\r')
 grep -q "(Windows GUI)" <<<"$header" && [[ " $resourceTypes" == *" 3 e 10 18 "* ]] &&
   [ "$version" = "iroiro $fileVersion" ] && grep -q "PerMonitorV2" <<<"$manifest" &&
-  [ "$(grep -c "supportedOS Id=" <<<"$manifest")" -ge 5 ]
-checked $? "the exe is a windowed program with an icon, a version and a manifest ($(grep -o "(Windows [A-Z]*)" <<<"$header"); resource types: $resourceTypes; FileVersion $fileVersion, --version: $version)"
+  [ "$(grep -c "supportedOS Id=" <<<"$manifest")" -ge 5 ] && grep -qx "Copyright (c) [0-9]* $company" "$root/LICENSE" &&
+  [ "$copyright" = "$(grep -m1 "^Copyright " "$root/LICENSE"), $(head -1 "$root/LICENSE")" ]
+checked $? "the exe is a windowed program with an icon, a version and a manifest ($(grep -o "(Windows [A-Z]*)" <<<"$header"); resource types: $resourceTypes; FileVersion $fileVersion, --version: $version; CompanyName $company; LegalCopyright $copyright)"
 
 # ---------------------------------------------------------------------------------------------
 # Runs of the show: started in the background from the package's folder.
@@ -193,6 +196,21 @@ cmdBadStatus=$?
 [ "$cmdStatus" = 0 ] && windowsHelp "$tmp/cmdhelp.out" && [ "$cmdBadStatus" = 2 ] &&
   grep -q "unknown option" "$tmp/cmdbad.out" "$tmp/cmdbad.err"
 checked $? "in cmd, --help prints there with 0 and a bad option says so with 2 (status $cmdStatus, $cmdBadStatus)"
+
+# Started as from its icon or a shortcut (Wine's start: no console, no standard handles): the
+# help and a mistake in the options come in a message box under the program's name, which Return
+# dismisses, and the status is the one a command prompt gets.
+for run in "--help 0" "--no-such-option 2"; do
+  read -r option wantedStatus <<<"$run"
+  (cd "$app" && exec wine start /wait iroiro.exe "$option") >/dev/null 2>&1 &
+  showPid=$!
+  box=""
+  waitFor 'box=$(xdotool search --onlyvisible --name "^iroiro\$" 2>/dev/null | head -1); [ -n "$box" ]' 60
+  [ -n "$box" ] && xdotool key --window "$box" Return
+  showStatus 30
+  [ -n "$box" ] && [ "$status" = "$wantedStatus" ]
+  checked $? "started without a console, $option shows its text in a box, and ends with $wantedStatus once it is dismissed (${box:+a box; }status $status)"
+done
 
 # The picture at T: among showcap's frames from T-1 s on (tenths of a second), the one closest to
 # the window's first picture lies between T and T plus the time from the show's start to the end
@@ -276,27 +294,60 @@ startShow window --window
 window=$(showWindow)
 [ -n "$window" ] && waitForGeometry "$window" onScreenWindow
 checked $? "a default --window lies wholly on the 1280x1024 screen (${window:+$(geometry "$window")})"
+
+# The running window's icon (the title bar's, the taskbar's) is the show's: the 32x32 picture
+# among those of its _NET_WM_ICON is the icon's 32 px picture, and a 16x16 one is there too.
+iconSizes="" iconDistance=""
+if [ -n "$window" ]; then
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$tmp/icon.txt" 2>/dev/null
+  iconSizes=$(python3 - "$tmp/icon.txt" "$tmp/icon32.ppm" <<'EOF'
+import re, sys
+values = [int(v) for v in re.findall(r"\d+", open(sys.argv[1]).read().partition("=")[2])]
+sizes = []
+while len(values) >= 2 and len(values) >= 2 + values[0] * values[1]:
+    width, height, pixels = values[0], values[1], values[2:2 + values[0] * values[1]]
+    values = values[2 + width * height:]
+    sizes.append("%dx%d" % (width, height))
+    if (width, height) == (32, 32):
+        with open(sys.argv[2], "wb") as out:
+            out.write(b"P6 32 32 255\n" + bytes(c for p in pixels for c in ((p >> 16) & 255, (p >> 8) & 255, p & 255)))
+print(" ".join(sizes))
+EOF
+)
+  [ -f "$tmp/icon32.ppm" ] &&
+    iconDistance=$({ compare -metric RMSE "$tmp/icon32.ppm" "$linuxBuild/icons/iroiro-32.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/')
+fi
+[[ " $iconSizes " == *" 32x32 "* ]] && [[ " $iconSizes " == *" 16x16 "* ]] && awk "BEGIN{exit !(${iconDistance:-1} < 0.02)}"
+checked $? "the running window's icon is the show's (pictures ${iconSizes:-none}; the 32x32 one against the icon's 32 px picture: RMSE ${iconDistance:-?})"
 [ -n "$window" ] && pressKey "$window" Escape
 showStatus 30
 
-# A missing picture: MessageBoxA called with no owner, the notice's exact text, no caption and
-# MB_OK (Wine's trace of that one call); Return dismisses the box and the show goes on.
+# The pictures missing from the data folder: one notice for them all, MessageBoxA called once with
+# no owner, no caption and MB_OK (Wine's trace of the call), naming the first as a full Windows
+# path, the others by name, and where the data belongs; Return dismisses it, no other box comes
+# and the show goes on without them.
 mkdir -p "$tmp/nosprite/iroiro"
-cp "$data"/* "$tmp/nosprite/iroiro/"
-rm "$tmp/nosprite/iroiro/syfyd.bmp"
+cp "$data/k13.mp3" "$tmp/nosprite/iroiro/"
 dataDir=$(winepath -w "$tmp/nosprite")
-WINEDEBUG=+relay startShow notice --window=320x180 --data "$dataDir"
+appDir=$(winepath -w "$app")
+WINEDEBUG=+relay startShow notice --window=320x180 --at 30 --data "$dataDir"
 box=""
 waitFor 'box=$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null | head -1); [ -n "$box" ]' 60
 call=$(grep -a -m1 "Call user32.MessageBoxA(" "$tmp/notice.err" | sed 's/^[0-9a-f]*:Call //; s/ ret=.*//; s/,[0-9a-f]* "/,"/')
-wanted="user32.MessageBoxA(00000000,\"Load Bitmap failed : ${dataDir//\\/\\\\}/iroiro/syfyd.bmp\",00000000,00000000)"
-[ -n "$box" ] && [ "$call" = "$wanted" ]
-checked $? "a missing picture raises the notice: $call"
+# Wine's trace shows the text's first 300 characters or so, and "..." after them: the text is
+# compared as far as it shows, which must take in the first picture's path and the others' names.
+text=$(sed -n 's/^user32.MessageBoxA(00000000,"\(.*\)"\(\.\.\.\)\{0,1\},00000000,00000000)$/\1/p' <<<"$call")
+names="Load Bitmap failed : ${dataDir//\\/\\\\}\\\\iroiro\\\\syfyd.bmp\\n(missing there too: muryw.bmp, velvetend_loop02a(0).bmp, wave1.bmp)"
+wanted="$names\\n\\nThe show reads its pictures and soundtrack from the iroiro folder beside the program, ${appDir//\\/\\\\}\\\\iroiro: put the folder there, or give --data the folder that holds it."
+[ -n "$box" ] && [ ${#text} -ge ${#names} ] && [ "${wanted:0:${#text}}" = "$text" ]
+checked $? "the missing pictures raise one notice: $call"
 if [ -n "$box" ]; then
   xdotool key --window "$box" Return
   window=$(showWindow)
-  [ -n "$window" ] && firstPicture "$window" "$tmp/notice.png" && kill -0 "$showPid" 2>/dev/null
-  checked $? "Return dismisses the notice and the show goes on"
+  [ -n "$window" ] && firstPicture "$window" "$tmp/notice.png" && sleep 3 && kill -0 "$showPid" 2>/dev/null &&
+    [ -z "$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null)" ] &&
+    [ "$(grep -ac "Call user32.MessageBox[AW](" "$tmp/notice.err")" = 1 ]
+  checked $? "Return dismisses the notice, no other comes and the show goes on"
   [ -n "$window" ] && pressKey "$window" Escape
 fi
 showStatus 30
@@ -435,7 +486,7 @@ stopRecording() {
 # soundtrack from its start again (MCI's play from 0), recorded for 6 s more. The run from 23 s
 # is started from another folder, on a copy of the zip unpacked into a folder named in Japanese
 # (outside the ANSI code page): its pictures (no notice) and its sound must be there all the same.
-japanese="$tmp/デモ" japaneseShot=""
+japanese="$tmp/デモ" japaneseShot="" japaneseTitle=""
 mkdir -p "$japanese" "$tmp/elsewhere"
 cp -r "$app" "$japanese/"
 soundRun() { # soundRun AT: sets soundResult, homeResult, soundStatus, homeStatus, status, notices
@@ -455,6 +506,7 @@ soundRun() { # soundRun AT: sets soundResult, homeResult, soundStatus, homeStatu
   notices=$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null | wc -l)
   if [ "$at" = 23 ] && [ -n "$window" ]; then
     firstPicture "$window" "$tmp/japanese.png" || notices="$notices, no picture"
+    japaneseTitle=$(xprop -id "$window" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
     key=$(recorded)
     pressKey "$window" Home
     recordFor 6
@@ -490,6 +542,9 @@ for at in 0 23; do
   checked "$([ "$status" = 0 ]; echo $?)" "--at $at: Escape during the sound ends the show with 0 (status $status)"
 done
 checked "$([ "$homeStatus" = 0 ]; echo $?)" "Home plays the soundtrack from its start again: $homeResult"
+# Its title is the program's path as it was started, the folder's name whole.
+[[ "$japaneseTitle" == *'\\デモ\\iroiro-windows-x64\\iroiro.exe' ]]
+checked $? "the window started in デモ is titled with its path whole: ${japaneseTitle:-no title}"
 [ -n "$japaneseShot" ] && [ "$(identify -format "%m %wx%h" "$tmp/elsewhere/$japaneseShot" 2>/dev/null)" = "PNG 160x90" ]
 checked $? "s from the run in デモ saves ${japaneseShot:-nothing} into its working folder, not the data's"
 

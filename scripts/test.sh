@@ -12,6 +12,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 stopOnSignals
+privateTemporaries
 
 step "set-up" bash "$root/scripts/setup.sh" test
 step "build" bash "$root/scripts/build.sh" all

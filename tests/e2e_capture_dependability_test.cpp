@@ -833,7 +833,7 @@ TEST_F(CaptureDependability, LimitsOfTheProcessAreSaidInOneLineBeforeAnythingRun
          "little room"},
         {"a size the renderer had no memory for: \"the framebuffer object is incomplete (status 0x8CD6)\"",
          "ulimit -v 2000000", "frame x.png --at 5 --size 16384x16384" + data, true,
-         "is too large for this renderer: largest is "},
+         "KiB; raise the limit or lift it (ulimit -v unlimited), or give --size "},
     };
     int index = 0;
     for (const LimitCase& c : cases) {
@@ -846,6 +846,70 @@ TEST_F(CaptureDependability, LimitsOfTheProcessAreSaidInOneLineBeforeAnythingRun
         EXPECT_EQ(lineCount(run->standardError()), 1) << run->standardError().size() << " bytes: " << run->standardError().substr(0, 2000);
         EXPECT_EQ(entries(work), std::vector<std::string>{});
         EXPECT_EQ(survivors(work), std::vector<std::string>{});
+    }
+}
+
+// showcap needs the address-space limit it names for the size it draws: every limit below it is
+// refused in one line naming the limit, the size and the largest size that fits, before anything
+// is drawn; at it and above, the frame is drawn. Between the check that counted neither threads
+// nor pixels and 600000 KiB it used to crash (SIGSEGV, or "LLVM ERROR: out of memory" and
+// SIGABRT): the renderer's threads had each taken 64 MiB of room. Limits relative to the need
+// showcap reports, at its default size and a large one.
+TEST_F(CaptureDependability, EveryLimitBelowTheNeedIsRefusedAndAtItTheFrameIsDrawn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start";
+#endif
+    struct LimitCase {
+        const char* fault;
+        long long fromNeedKiB; // the limit, relative to the need
+        bool draws;
+    };
+    const LimitCase cases[] = {
+        {"just below the need", -1024, false},
+        {"the need itself", 0, true},
+        {"well above it, where the renderer's threads took 64 MiB of room each and the compiler crashed",
+         200LL << 10, true},
+    };
+    const std::string data = " --data '" + buildData + "/..'";
+    int index = 0;
+    for (const std::string size : {"", " --size 3840x2160"}) {
+        const std::string args = "frame x.png --at 100" + size + data;
+        SCOPED_TRACE(args);
+        const std::string probeWork = caseFolder(index++);
+        std::unique_ptr<ChildProcess> probe = startThroughShell(probeWork, "ulimit -v 150000", args, server->display());
+        EXPECT_EQ(probe->wait(120000), 1);
+        const std::string before = "that takes a limit of at least ";
+        const std::size_t at = probe->standardError().find(before);
+        ASSERT_NE(at, std::string::npos) << probe->standardError();
+        const unsigned long long need = std::strtoull(probe->standardError().c_str() + at + before.size(), nullptr, 10);
+        std::printf("showcap%s needs a limit of %llu KiB\n", size.c_str(), need);
+        for (const LimitCase& c : cases) {
+            const unsigned long long limit = need + c.fromNeedKiB;
+            SCOPED_TRACE(c.fault + std::string(": ulimit -v ") + std::to_string(limit));
+            const std::string work = caseFolder(index++);
+            std::unique_ptr<ChildProcess> run =
+                startThroughShell(work, "ulimit -v " + std::to_string(limit), args, server->display());
+            const std::string drawing = size.empty() ? "1920x1080" : "3840x2160";
+            if (c.draws) {
+                EXPECT_EQ(run->wait(300000), 0) << run->standardError().substr(0, 2000);
+                EXPECT_EQ(run->standardError(), "");
+                EXPECT_EQ(entries(work), std::vector<std::string>{"x.png"});
+                continue;
+            }
+            EXPECT_EQ(run->wait(120000), 1);
+            const std::string said = run->standardError();
+            EXPECT_EQ(said.rfind("showcap: cannot open the offscreen renderer: the address-space limit (ulimit -v " +
+                                     std::to_string(limit) + " KiB) leaves too little room to load the OpenGL renderer "
+                                     "and draw " + drawing + ": that takes a limit of at least " + std::to_string(need) +
+                                     " KiB; raise the limit or lift it (ulimit -v unlimited), or give --size ",
+                                 0),
+                      0u)
+                << said;
+            EXPECT_EQ(lineCount(said), 1) << said;
+            EXPECT_EQ(entries(work), std::vector<std::string>{});
+            EXPECT_EQ(survivors(work), std::vector<std::string>{});
+        }
     }
 }
 

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -400,6 +402,105 @@ TEST(ShowLimits, ALimitTheRendererCannotLoadWithinIsNamedInOneLine)
         EXPECT_EQ(said.rfind(c.message, 0), 0u) << c.fault << "\n" << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.fault << "\n" << said;
         EXPECT_TRUE(x.windowsNamed(showBinary).empty()) << "a window was opened";
+    }
+}
+
+// The limit the show names as its need, read from its refusal under a limit far too low for it;
+// 0 when it names none.
+unsigned long long reportedNeedKiB(const std::string& said)
+{
+    const std::string before = "that takes a limit of at least ";
+    const std::size_t at = said.find(before);
+    return at == std::string::npos ? 0 : std::strtoull(said.c_str() + at + before.size(), nullptr, 10);
+}
+
+// The show needs the address-space limit it names, for the screen it opens on (its default, full
+// screen, or a large one): every limit below it is refused in one line naming the limit and the
+// size before a window opens, and at it the show plays to its end. Just above the check that
+// counted no threads and no pixels, the first frame waited for ever for the renderer's threads,
+// which had had no room to start. The limits are relative to the need the show reports.
+TEST(ShowLimits, EveryLimitBelowTheNeedIsRefusedAndAtItTheShowPlaysToItsEnd)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start";
+#endif
+    struct LimitCase {
+        const char* fault;
+        long long fromNeedKiB; // the limit, relative to the need
+        bool plays;
+    };
+    const LimitCase cases[] = {
+        {"about where the first frame waited for ever", -(96LL << 10), false},
+        {"just below the need", -1024, false},
+        {"the need itself: the show plays to its end", 0, true},
+        {"well above it, where the renderer's threads could take 64 MiB each of room", 160LL << 10, true},
+    };
+    TempFolder folder;
+    ASSERT_NO_FATAL_FAILURE(copyShowData(folder.path()));
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{3840, 2160}}) {
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE("screen " + screen);
+        PrivateXServer x(width, height);
+        ASSERT_TRUE(x.running());
+        const auto runUnder = [&](unsigned long long limitKiB) {
+            return std::make_unique<ChildProcess>(
+                std::vector<std::string>{"/bin/sh", "-c", "ulimit -v " + std::to_string(limitKiB) + "; exec '" +
+                                                             showBinary + "' --at 114"},
+                folder.path(), Environment{{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+        };
+        std::unique_ptr<ChildProcess> probe = runUnder(150000);
+        ASSERT_TRUE(probe->waitForExit(30000));
+        const unsigned long long need = reportedNeedKiB(probe->standardError());
+        ASSERT_GT(need, 150000u) << probe->standardError();
+        std::printf("the show on a %s screen needs a limit of %llu KiB\n", screen.c_str(), need);
+        for (const LimitCase& c : cases) {
+            const unsigned long long limit = need + c.fromNeedKiB;
+            SCOPED_TRACE(c.fault + std::string(": ulimit -v ") + std::to_string(limit));
+            std::unique_ptr<ChildProcess> show = runUnder(limit);
+            ASSERT_TRUE(show->waitForExit(120000)) << "no end";
+            const std::string said = show->standardError();
+            if (c.plays) {
+                EXPECT_EQ(show->status(), 0) << said;
+                EXPECT_EQ(said, "");
+                continue;
+            }
+            EXPECT_EQ(show->status(), 1);
+            EXPECT_EQ(said, "show: the address-space limit (ulimit -v " + std::to_string(limit) +
+                                " KiB) leaves too little room to load the OpenGL renderer and draw " + screen +
+                                " (full screen): that takes a limit of at least " + std::to_string(need) +
+                                " KiB; raise the limit or lift it (ulimit -v unlimited)\n");
+            EXPECT_TRUE(x.windowsNamed(showBinary).empty()) << "a window was opened";
+        }
+    }
+}
+
+// --msaa asks for at least that many samples; a display offering fewer, but some, gives the most
+// it has, and one line names them: 8 used to be told "no multisampled window" where 2 was told 4.
+TEST(ShowMsaa, ADisplayOfferingFewerSamplesIsUsedAndNamed)
+{
+    struct MsaaCase {
+        const char* samples;
+        const char* said; // after "show: --msaa N: "
+    };
+    const MsaaCase cases[] = {
+        {"4", nullptr}, // first: a display without it skips the rest
+        {"2", "this display offers 4 samples per pixel, used instead"},
+        {"8", "this display offers 4 samples per pixel, used instead"},
+        {"04", nullptr}, // leading zeros, as every count takes them
+    };
+    TempFolder folder;
+    ASSERT_NO_FATAL_FAILURE(copyShowData(folder.path()));
+    PrivateXServer x(640, 480);
+    ASSERT_TRUE(x.running());
+    for (const MsaaCase& c : cases) {
+        SCOPED_TRACE(std::string("--msaa ") + c.samples);
+        ChildProcess show({showBinary, "--window=64x36", "--at", "114.5", "--msaa", c.samples}, folder.path(),
+                          {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+        ASSERT_TRUE(show.waitForExit(60000));
+        EXPECT_EQ(show.status(), 0);
+        if (std::string(c.samples) == "4" && !show.standardError().empty())
+            GTEST_SKIP() << "this display offers no 4 samples: " << show.standardError();
+        EXPECT_EQ(show.standardError(), c.said ? "show: --msaa " + std::string(c.samples) + ": " + c.said + "\n" : "");
     }
 }
 

@@ -483,3 +483,25 @@ TEST(WindowPlacement, CentredOnTheAreaWithItsFrameAndShrunkToFit)
 }
 
 } // namespace
+
+// A path in a message or on the status line stays one line: control characters as escapes on
+// standard error, as '?' in the bitmap font, whose Latin-1 letters are drawn as themselves.
+TEST(StatusLineText, APathStaysOneLineAndItsLettersAreDrawnAsThemselves)
+{
+    struct TextCase {
+        std::string text;
+        std::string printable; // standard error's
+        std::string drawn;     // the bitmap font's bytes
+    };
+    const TextCase cases[] = {
+        {"shots/iroiro.png", "shots/iroiro.png", "shots/iroiro.png"},
+        {"a\nb\tc\x1b", "a\\nb\\tc\\x1b", "a?b?c?"},
+        {"m\xc3\xbc" "de", "m\xc3\xbc" "de", "m\xfc" "de"},        // ü: one Latin-1 letter, not "Ã¼"
+        {"\xe2\x82\xac \xf0\x9f\x8e\xb5", "\xe2\x82\xac \xf0\x9f\x8e\xb5", "? ?"}, // beyond Latin-1
+        {"\xc3(\xff", "\xc3(\xff", "?(?"},                          // no UTF-8
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(printableText(c.text), c.printable);
+        EXPECT_EQ(bitmapFontText(c.text), c.drawn);
+    }
+}

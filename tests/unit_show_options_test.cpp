@@ -52,7 +52,7 @@ TEST(ShowOptions, VolumeIsFullUnlessGivenFrom0To100)
 {
     const std::pair<std::vector<std::string>, int> cases[] = {
         {{}, 100}, {{"--volume", "0"}, 0}, {{"--volume=70"}, 70}, {{"--volume", "100", "--window"}, 100},
-        {{"--volume", "5"}, 5},
+        {{"--volume", "5"}, 5}, {{"--volume", "00"}, 0}, {{"--volume", "050"}, 50},
     };
     for (const auto& [args, percent] : cases) {
         ShowOptions options;
@@ -66,6 +66,7 @@ TEST(ShowOptions, MsaaIsOffUnlessGiven)
 {
     const std::pair<std::vector<std::string>, int> cases[] = {
         {{}, 0}, {{"--msaa", "0"}, 0}, {{"--msaa", "2"}, 2}, {{"--msaa=4"}, 4}, {{"--msaa", "8", "--window"}, 8},
+        {{"--msaa", "04"}, 4}, {{"--msaa", "00"}, 0},
     };
     for (const auto& [args, samples] : cases) {
         ShowOptions options;
@@ -143,7 +144,6 @@ const RefusedCase refusedCases[] = {
     {{"--volume", "101"}, "--volume 101: give a volume from 0 to 100 (%)"},
     {{"--volume=-10"}, "--volume -10: give a volume from 0 to 100"},
     {{"--volume", "50%"}, "--volume 50%: give a volume"},
-    {{"--volume", "00"}, "--volume 00: give a volume"},
     {{"--volume="}, "--volume : give a volume"},
     {{"--at", std::string(5000, '9')}, "--at 9999999999"},
     {{"--" + std::string(5000, 'x')}, "unknown option --xxxxxxxx"},

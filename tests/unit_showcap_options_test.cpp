@@ -161,10 +161,11 @@ TEST(ShowcapOptions, TheUsageAndHelpNameTheProgramAsItWasStarted)
     const std::string usage = captureUsage("iroiro-capture");
     EXPECT_EQ(usage,
               "Usage:\n"
-              "  iroiro-capture video OUT.mp4 [--size WxH] [--fps N] [--from SECONDS] [--to SECONDS] [--data DIR]\n"
-              "  iroiro-capture frames DIR    [--size WxH] [--fps N] [--from SECONDS] [--to SECONDS] [--data DIR]\n"
-              "  iroiro-capture frame OUT.png --at SECONDS [--size WxH] [--fps N] [--data DIR]\n"
-              "  iroiro-capture --help | --version\n");
+              "  iroiro-capture video OUT.mp4 [--from SECONDS] [--to SECONDS] [OPTIONS]\n"
+              "  iroiro-capture frames DIR    [--from SECONDS] [--to SECONDS] [OPTIONS]\n"
+              "  iroiro-capture frame OUT.png --at SECONDS [OPTIONS]\n"
+              "  iroiro-capture --help | --version\n"
+              "OPTIONS: [--size WxH] [--aspect A] [--supersample N] [--fps N] [--data DIR]\n");
     const std::string help = captureHelp("showcap");
     EXPECT_EQ(help.rfind(captureUsage("showcap"), 0), 0u);
     EXPECT_EQ(help.find("iroiro-capture"), std::string::npos) << "one name per program";

@@ -2,6 +2,7 @@
 #include "textures/bitmap.h"
 
 #include "platform/notice.h"
+#include "platform/paths.h"
 #include "textures/picture_file.h"
 
 #include <GL/gl.h>
@@ -12,7 +13,8 @@ int loadBitmapTexture(const char* path)
     DecodedBitmap picture;
     const PictureRead read = readPictureFile(path, picture);
     if (read != PictureRead::ok) {
-        const std::string text = std::string("Load Bitmap failed : ") + path;
+        // The path as passed (on Windows, as a full path with its separators).
+        const std::string text = std::string("Load Bitmap failed : ") + pathForPeople(path);
         showNotice(text.c_str());
         return read == PictureRead::cannotOpen ? -1 : 0;
     }

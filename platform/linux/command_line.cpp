@@ -9,6 +9,16 @@ std::vector<std::string> commandLineArguments(int argc, char** argv)
 
 void useParentConsole() {}
 
+void tellStarter(std::FILE* stream, const std::string& text)
+{
+    std::fputs(text.c_str(), stream);
+}
+
+bool tellsStarterInBox(std::FILE*)
+{
+    return false;
+}
+
 const HelpWords& helpWords()
 {
     static const HelpWords words{

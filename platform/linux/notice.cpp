@@ -51,3 +51,8 @@ void showNotice(const char* text)
     if (!shown)
         std::fprintf(stderr, "%s\n", text);
 }
+
+bool oneNoticeForMissingData()
+{
+    return false;
+}

@@ -39,3 +39,8 @@ bool enterFolder(const std::string& path)
 {
     return chdir(path.c_str()) == 0;
 }
+
+std::string pathForPeople(const std::string& path)
+{
+    return path;
+}

@@ -53,6 +53,13 @@ NewFile writeNewFile(const std::string& path, const std::vector<std::uint8_t>& b
         error = path + ": " + std::strerror(errno);
         return NewFile::failed;
     }
+    // A folder removed (before the program started, or since) still opens, but takes no file.
+    if (folderRemoved(folder)) {
+        error = (folder.path == "." ? std::string("the working folder") : "the folder " + folder.path) +
+                " no longer exists (it was removed)";
+        closeOutputFolder(folder);
+        return NewFile::failed;
+    }
     const NewFile outcome = writeNewFile(folder, nameOf(path), bytes, error);
     closeOutputFolder(folder);
     return outcome;

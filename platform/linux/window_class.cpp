@@ -3,7 +3,8 @@
 // libX11's place for freeglut (the dynamic linker binds a library's calls to the program's own
 // definition first) and hands the call on with the class filled in, so that the window manager
 // finds it when the window first shows. Only the class is added: everything else goes through
-// unchanged, and without a class set the call is passed on as it came.
+// unchanged, and without a class set the call is passed on as it came. The same call also gives
+// a title beyond ASCII its UTF-8 form (below).
 #include "platform/window_class.h"
 
 #include <X11/Xlib.h>
@@ -14,6 +15,40 @@ namespace {
 
 const char* instanceName = nullptr;
 const char* className = nullptr;
+
+// True when the bytes are UTF-8 (whole sequences of lead and continuation bytes) holding more
+// than ASCII.
+bool utf8BeyondAscii(const unsigned char* text, unsigned long size)
+{
+    bool beyond = false;
+    unsigned long i = 0;
+    while (i < size) {
+        const unsigned char lead = text[i++];
+        if (lead < 0x80)
+            continue;
+        const unsigned long more = lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
+                                   : lead >= 0xF0 && lead < 0xF5 ? 3 : 0;
+        if (more == 0 || size - i < more)
+            return false;
+        for (unsigned long k = 0; k < more; ++k)
+            if ((text[i++] & 0xC0) != 0x80)
+                return false;
+        beyond = true;
+    }
+    return beyond;
+}
+
+// GLUT names the window in WM_NAME as Latin-1 text (STRING), which turns a title of UTF-8 beyond
+// ASCII (the program in a folder named in Japanese) into other letters: such a title goes into
+// the window manager's UTF-8 property as well, which it shows before WM_NAME. A title of plain
+// ASCII, or of bytes that are not UTF-8, is left to WM_NAME alone.
+void setUtf8Name(Display* display, Window window, const char* property, const XTextProperty* name)
+{
+    if (!name || !name->value || name->format != 8 || !utf8BeyondAscii(name->value, name->nitems))
+        return;
+    XChangeProperty(display, window, XInternAtom(display, property, False), XInternAtom(display, "UTF8_STRING", False),
+                    8, PropModeReplace, name->value, int(name->nitems));
+}
 
 } // namespace
 
@@ -37,6 +72,8 @@ extern "C" void XSetWMProperties(Display* display, Window window, XTextProperty*
     if (!classHints && className)
         classHints = &hint;
     setProperties(display, window, windowName, iconName, argv, argc, normalHints, wmHints, classHints);
+    setUtf8Name(display, window, "_NET_WM_NAME", windowName);
+    setUtf8Name(display, window, "_NET_WM_ICON_NAME", iconName);
 }
 
 // Full screen on an X server without a window manager (a kiosk, a bare Xvfb). With no window

@@ -17,3 +17,18 @@ unsigned long long addressSpaceLimitKiB()
 {
     return 0; // the page's own limit is the heap's, which it grows to
 }
+
+unsigned long long addressSpaceUsedKiB()
+{
+    return 0;
+}
+
+std::size_t threadStackBytes()
+{
+    return std::size_t(64) << 10; // the page's one stack, as Emscripten sizes it
+}
+
+int processorsAvailable()
+{
+    return 1; // the page draws on its one thread
+}

@@ -17,3 +17,8 @@ void showNotice(const char* text)
             console.log(text);
     }, text);
 }
+
+bool oneNoticeForMissingData()
+{
+    return false;
+}

@@ -15,3 +15,8 @@ FrameExtents windowFrame()
 {
     return {};
 }
+
+ScreenArea screenBeforeWindow(const std::string&)
+{
+    return placementArea();
+}

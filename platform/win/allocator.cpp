@@ -25,3 +25,22 @@ unsigned long long addressSpaceLimitKiB()
 {
     return 0;
 }
+
+// Nothing counts against a limit that is not there.
+unsigned long long addressSpaceUsedKiB()
+{
+    return 0;
+}
+
+// A thread's stack as the executable's header sets it: 2 MiB reserved for mingw-w64's programs.
+std::size_t threadStackBytes()
+{
+    return std::size_t(2) << 20;
+}
+
+int processorsAvailable()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? int(info.dwNumberOfProcessors) : 1;
+}

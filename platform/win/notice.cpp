@@ -1,6 +1,8 @@
 // The modal notice, through the Windows user interface: formatted with wsprintfA, shown with
 // MessageBoxA without an owner window or a caption, with one OK button. The show's text is UTF-8;
-// the box shows it in the ANSI code page (the same bytes for a text of plain ASCII).
+// the box shows it in the ANSI code page (the same bytes for a text of plain ASCII), or through
+// MessageBoxW when the code page cannot hold it (a folder named in Japanese on a Western
+// Windows), so that a path in it reads as it is.
 #include "platform/notice.h"
 
 #include "platform/win/text.h"
@@ -12,7 +14,10 @@
 void showNotice(const char* utf8Text)
 {
     std::string ansi;
-    ansiFromUtf8(utf8Text, ansi);
+    if (!ansiFromUtf8(utf8Text, ansi)) {
+        MessageBoxW(nullptr, wideFromUtf8(utf8Text).c_str(), nullptr, MB_OK);
+        return;
+    }
     const char* text = ansi.c_str();
     // wsprintfA writes at most 1024 characters and a terminating null: the buffer holds that
     // much, and a longer text (a long data folder's path) is shown whole rather than cut.
@@ -23,4 +28,9 @@ void showNotice(const char* utf8Text)
         shown = buffer;
     }
     MessageBoxA(nullptr, shown, nullptr, MB_OK);
+}
+
+bool oneNoticeForMissingData()
+{
+    return true;
 }

@@ -51,3 +51,23 @@ bool enterFolder(const std::string& path)
 {
     return SetCurrentDirectoryW(wideFromUtf8(path).c_str()) != 0;
 }
+
+std::string pathForPeople(const std::string& path)
+{
+    // The full path, which also turns '/' into '\'; the path as given when it cannot be had.
+    const std::wstring wide = wideFromUtf8(path);
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetFullPathNameW(wide.c_str(), DWORD(buffer.size()), buffer.data(), nullptr);
+        if (length == 0)
+            break;
+        if (length < buffer.size())
+            return utf8FromWide(std::wstring(buffer.data(), length));
+        buffer.resize(length + 1);
+    }
+    std::string shown = path;
+    for (char& c : shown)
+        if (c == '/')
+            c = '\\';
+    return shown;
+}

@@ -3,6 +3,28 @@
 
 #include <windows.h>
 
+namespace {
+
+struct StartupInfo {
+    int newMode;
+};
+
+} // namespace
+
+// The C runtime's own split of the wide command line, the one argv comes from.
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expandWildcards, StartupInfo* info);
+
+std::vector<std::wstring> wideCommandLine()
+{
+    int count = 0;
+    wchar_t** words = nullptr;
+    wchar_t** environment = nullptr;
+    StartupInfo info{0};
+    if (__wgetmainargs(&count, &words, &environment, 0, &info) < 0 || !words)
+        return {};
+    return std::vector<std::wstring>(words, words + count);
+}
+
 std::wstring wideFromUtf8(const std::string& text)
 {
     if (text.empty())

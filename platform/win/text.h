@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 std::wstring wideFromUtf8(const std::string& text);
 std::string utf8FromWide(const std::wstring& text);
@@ -12,3 +13,7 @@ std::string utf8FromWide(const std::wstring& text);
 // The text in the ANSI code page; false when a character has no place in it (the text then holds
 // the code page's stand-in for it).
 bool ansiFromUtf8(const std::string& text, std::string& ansi);
+
+// The wide command line's words, program first, as the C runtime splits them for argv (so they
+// match argv one for one); empty when it cannot tell.
+std::vector<std::wstring> wideCommandLine();

@@ -27,3 +27,11 @@ FrameExtents windowFrame()
         return {};
     return {-rect.left, -rect.top, rect.right - 100, rect.bottom - 100};
 }
+
+ScreenArea screenBeforeWindow(const std::string&)
+{
+    ScreenArea area;
+    area.width = GetSystemMetrics(SM_CXSCREEN);
+    area.height = GetSystemMetrics(SM_CYSCREEN);
+    return area;
+}

@@ -15,6 +15,7 @@ constexpr int fontHeight = 15;
 constexpr int margin = 8;
 constexpr int padding = 4;
 static_assert(margin + 2 * padding + fontHeight <= statusLineRows, "the line stays in its rows");
+int scale = 1;
 
 } // namespace
 
@@ -83,7 +84,7 @@ void drawStatusLine(const std::string& text)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
         glLoadIdentity();
-        gluOrtho2D(0.0, viewport[2], 0.0, viewport[3]);
+        gluOrtho2D(0.0, viewport[2] / double(scale), 0.0, viewport[3] / double(scale));
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
             glLoadIdentity();
@@ -108,4 +109,9 @@ void drawStatusLine(const std::string& text)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
+}
+
+void setStatusLineScale(int newScale)
+{
+    scale = newScale < 1 ? 1 : newScale;
 }

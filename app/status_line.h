@@ -26,3 +26,8 @@ inline constexpr int statusLineRows = 32;
 // Draws `text` (UTF-8, as bitmapFontText gives it to the font) over the current frame, in window
 // pixels, with GLUT's bitmap font on a dark box, and leaves every piece of GL state as it found it.
 void drawStatusLine(const std::string& text);
+
+// The line's box and place drawn `scale` window pixels to a pixel (1, the desktop's, unless set):
+// the page sets its screen's pixel density, and has its bitmap font drawn as large, so that the
+// line reads as it does at one pixel a pixel. The line's rows (statusLineRows) grow as much.
+void setStatusLineScale(int scale);

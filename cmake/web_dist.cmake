@@ -1,5 +1,6 @@
-# Writes dist/web/ (the page's FILES, and DATA as iroiro.data) and dist/iroiro-web.zip of it (run
-# by cmake/web_page.cmake with -P), and says how large they are.
+# Writes dist/web/ (the page's FILES, and DATA as iroiro.data, with the service worker's version
+# put in) and dist/iroiro-web.zip of it (run by cmake/web_page.cmake with -P), and says how large
+# they are.
 set(web ${DIST}/web)
 file(REMOVE_RECURSE ${web})
 file(MAKE_DIRECTORY ${web})
@@ -8,6 +9,21 @@ foreach(f ${FILES})
   file(COPY_FILE ${f} ${web}/${name})
 endforeach()
 file(COPY_FILE ${DATA} ${web}/iroiro.data)
+# The service worker's version: a digest of this build's other files, so that a new build's worker
+# keeps its own copies apart from an old one's.
+file(GLOB names RELATIVE ${web} ${web}/*)
+list(REMOVE_ITEM names service_worker.js)
+list(SORT names)
+set(digests "")
+foreach(name ${names})
+  file(SHA256 ${web}/${name} digest)
+  string(APPEND digests "${digest}  ${name}\n")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 version)
+file(READ ${web}/service_worker.js worker)
+string(REPLACE "@BUILD_VERSION@" ${version} worker "${worker}")
+file(WRITE ${web}/service_worker.js "${worker}")
 file(REMOVE ${DIST}/iroiro-web.zip)
 execute_process(COMMAND zip -qr iroiro-web.zip web WORKING_DIRECTORY ${DIST} COMMAND_ERROR_IS_FATAL ANY)
 set(total 0)

@@ -1,9 +1,9 @@
 # The page (the web preset, configured with Emscripten's CMake toolchain; scripts/build-web.sh):
 # the layers of CMakeLists.txt on the page's platform layer (platform/web/) and the page's own GL
 # 1.x layer on WebGL 2 (webgl: platform/web/gl/, whose GL/ headers come first on every include
-# path here), with the page's entry (web/). The build ends with dist/web/ (index.html, the program,
-# its packed data: the five files the Linux build's makedata writes, the same bytes, in a
-# gzip-compressed archive) and dist/iroiro-web.zip.
+# path here), with the page's entry (web/). The build ends with dist/web/ (index.html, its loader,
+# manifest and service worker, the icons, the program, its packed data: the five files the Linux
+# build's makedata writes, the same bytes, in a gzip-compressed archive) and dist/iroiro-web.zip.
 
 # -O2 at compile and link, without NDEBUG: the flags the page's pictures were measured with.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2")
@@ -51,13 +51,23 @@ add_custom_command(OUTPUT ${WEB_PACKED}
   COMMENT "Packing the data files of ${HOST_DATA_FOLDER}"
   VERBATIM)
 
-# dist/web/ and its zip, written anew whenever one of their files changed.
+# dist/web/ and its zip, written anew whenever one of their files changed: the page's own files
+# (WEB_FILES: the page, its loader, its manifest and service worker), the icons of the Linux build,
+# the program and the packed data.
+set(WEB_FILES index.html loader.js manifest.webmanifest service_worker.js)
+list(TRANSFORM WEB_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/)
 set(WEB_ZIP ${CMAKE_SOURCE_DIR}/dist/iroiro-web.zip)
 add_custom_command(OUTPUT ${WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DDIST=${CMAKE_SOURCE_DIR}/dist
-          "-DFILES=${CMAKE_SOURCE_DIR}/web/index.html;$<TARGET_FILE:page>;$<TARGET_FILE_DIR:page>/iroiro.wasm"
+          "-DFILES=${WEB_FILES};${HOST_ICONS};$<TARGET_FILE:page>;$<TARGET_FILE_DIR:page>/iroiro.wasm"
           -DDATA=${WEB_PACKED} -P ${CMAKE_CURRENT_LIST_DIR}/web_dist.cmake
-  DEPENDS page ${WEB_PACKED} ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_LIST_DIR}/web_dist.cmake
+  DEPENDS page ${WEB_PACKED} ${WEB_FILES} ${HOST_ICONS} ${CMAKE_CURRENT_LIST_DIR}/web_dist.cmake
   VERBATIM)
 add_custom_target(web_dist ALL DEPENDS ${WEB_ZIP})
 add_dependencies(web_dist host_data)
+# Every build's last line: how to open the page (nothing is built for it).
+add_custom_target(web_open ALL
+  COMMAND ${CMAKE_COMMAND} -E echo
+          "build-web: to open the page: python3 -m http.server --bind 127.0.0.1 -d ${CMAKE_SOURCE_DIR}/dist/web and then http://127.0.0.1:8000/"
+  VERBATIM)
+add_dependencies(web_open web_dist)

@@ -1,7 +1,8 @@
-// The show in a page: a WebGL 2 canvas that fills it, the options its address gives (?at=SECONDS,
-// ?still, ?loop, ?window), the frames through requestAnimationFrame on the show clock, and the
-// keys of the desktop show. With ?still the page draws the one frame a run carries into the
-// chosen moment (the frame showcap's `frame` writes) and stops there, silent.
+// The show in a page: a WebGL 2 canvas that fills it (a landscape box across it when the page
+// is upright), the options its address gives (?at=SECONDS, ?still, ?loop, ?window), the frames
+// through requestAnimationFrame on the show clock, and the keys of the desktop show. With ?still
+// the page draws the one frame a run carries into the chosen moment (the frame showcap's `frame`
+// writes) and stops there, silent.
 #include "app/aspect.h"
 #include "app/controls.h"
 #include "app/data_files.h"
@@ -14,7 +15,9 @@
 #include "app/show_clock.h"
 #include "app/show_options.h"
 #include "app/show_state.h"
+#include "app/status_line.h"
 #include "facts/timeline.h"
+#include "platform/web/gl/bitmap_font.h"
 #include "platform/web/gl/gl_compat.h"
 #include "platform/web/sound_step.h"
 
@@ -30,23 +33,32 @@ struct PageOptions {
     bool still = false;
     bool loop = false;
     bool window = false;
+    std::string atError; // what the desktop's --at says of a ?at it refuses; empty when good or not given
 };
 
+// The address's ?at value as it stands; false when there is none.
+bool addressAt(std::string& value)
+{
+    const int length = EM_ASM_INT({
+        const value = new URLSearchParams(window.location.search).get("at");
+        return value === null ? -1 : lengthBytesUTF8(value);
+    });
+    if (length < 0)
+        return false;
+    value.assign(std::size_t(length) + 1, '\0');
+    EM_ASM({ stringToUTF8(new URLSearchParams(window.location.search).get("at"), $0, $1); }, value.data(), length + 1);
+    value.resize(std::size_t(length));
+    return true;
+}
 
 PageOptions readAddress()
 {
     PageOptions options;
-    char at[64] = {};
-    const int given = EM_ASM_INT({
-        const value = new URLSearchParams(window.location.search).get("at");
-        if (value === null)
-            return 0;
-        stringToUTF8(value, $0, $1);
-        return 1;
-    }, at, int(sizeof at));
-    std::uint32_t ms = 0;
-    if (given && parseShowTime(at, ms))
-        options.atMs = ms;
+    std::string at;
+    SharedOptions shared;
+    // Taken as the desktop's --at takes it, and refused with its words.
+    if (addressAt(at) && applySharedOption("--at", at, shared, options.atError))
+        options.atMs = shared.atMs;
     options.still = EM_ASM_INT({ return new URLSearchParams(window.location.search).has("still") ? 1 : 0; }) != 0;
     options.loop = EM_ASM_INT({ return new URLSearchParams(window.location.search).has("loop") ? 1 : 0; }) != 0;
     options.window = EM_ASM_INT({ return new URLSearchParams(window.location.search).has("window") ? 1 : 0; }) != 0;
@@ -124,12 +136,22 @@ void drawHeldFrame()
     compatFlush();
 }
 
-// The canvas's drawing buffer: the page's inside (the screen's, in full screen) in the screen's
-// pixels.
+// The canvas's drawing buffer: the canvas's box on the page (Module.canvasBox: the page's inside,
+// or a landscape box across a portrait page), else the page's inside, in the screen's pixels.
 void windowSize(int& width, int& height)
 {
-    width = EM_ASM_INT({ return Math.max(1, Math.round(window.innerWidth * (window.devicePixelRatio || 1))); });
-    height = EM_ASM_INT({ return Math.max(1, Math.round(window.innerHeight * (window.devicePixelRatio || 1))); });
+    // The status line as large on the screen at any pixel density.
+    const int density = EM_ASM_INT({ return Math.max(1, Math.round(window.devicePixelRatio || 1)); });
+    setStatusLineScale(density);
+    setBitmapFontZoom(density);
+    width = EM_ASM_INT({
+        const box = Module.canvasBox ? Module.canvasBox()[0] : window.innerWidth;
+        return Math.max(1, Math.round(box * (window.devicePixelRatio || 1)));
+    });
+    height = EM_ASM_INT({
+        const box = Module.canvasBox ? Module.canvasBox()[1] : window.innerHeight;
+        return Math.max(1, Math.round(box * (window.devicePixelRatio || 1)));
+    });
 }
 
 // A new size of the page (resized, in or out of full screen, zoomed): the canvas's drawing
@@ -173,6 +195,9 @@ void endShow()
 {
     ended = true;
     pauseMusic();
+    // The last frame drawn again without the status line a key may have left on it: what stays
+    // on the page is the show's own picture.
+    drawHeldFrame();
     announce("ended");
 }
 
@@ -231,6 +256,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow()
 // The show time of the frame on the canvas, for the page's script and its tests.
 extern "C" EMSCRIPTEN_KEEPALIVE double showTime()
 {
+    if (ended)
+        return double(heldFrameMs); // the last frame, drawn again at the end as a rebuilt run draws it
     return double(showTimeNow());
 }
 
@@ -252,6 +279,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double pageCount(int which)
 int main()
 {
     page = readAddress();
+    if (!page.atError.empty()) {
+        // A start time the show does not have, refused as the desktop's --at refuses it: said on
+        // the page, which offers to start from 0 s instead.
+        EM_ASM({ if (Module.onAddressError) Module.onAddressError(UTF8ToString($0)); }, page.atError.c_str());
+        announce("bad-at");
+        return 0;
+    }
     windowSize(canvasWidth, canvasHeight);
     emscripten_set_canvas_element_size("#canvas", canvasWidth, canvasHeight);
 

@@ -1,7 +1,7 @@
 // The page's sound device for the soundtrack's commands, through Web Audio: the opened file is
 // decoded, played from a position, held and continued. Decoding takes a moment: a play asked for
-// meanwhile starts when it is done, at the position it would have reached by then. Failures are
-// silent, as on the desktop. Module.showAudio.position() tells where the sound is, in seconds.
+// meanwhile starts when it is done, at the position it would have reached by then. Failures leave
+// the show silent, as on the desktop, and the page says once why (Module.onSilent). Module.showAudio.position() tells where the sound is, in seconds.
 #include "platform/multimedia_device.h"
 
 #include "platform/multimedia_command.h"
@@ -18,9 +18,20 @@ void openSoundtrack(const std::string&, std::vector<std::uint8_t>& bytes)
 {
     EM_ASM({
         const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-        const audio = Module.showAudio || (Module.showAudio = {context: new AudioContextClass(), buffer: null,
-                                                               source: null, offset: 0, startedAt: 0,
-                                                               playing: false, volume: null});
+        if (!Module.showAudio) {
+            let context;
+            try {
+                context = new AudioContextClass();
+            } catch (error) {
+                // The show plays on without sound, and the page says why.
+                if (Module.onSilent)
+                    Module.onSilent("this browser would not start its sound (" + (error && error.name || error) + ")");
+                return;
+            }
+            Module.showAudio = ({context: context, buffer: null, source: null, offset: 0, startedAt: 0,
+                                 playing: false, volume: null});
+        }
+        const audio = Module.showAudio;
         const bytes = HEAPU8.slice($0, $0 + $1);
         audio.volume = audio.context.createGain();
         audio.volume.connect(audio.context.destination);
@@ -33,12 +44,14 @@ void openSoundtrack(const std::string&, std::vector<std::uint8_t>& bytes)
                     audio.start();
                 }
             })
-            .catch(function() {});
+            .catch(function() {
+                if (Module.onSilent)
+                    Module.onSilent("this browser could not decode the soundtrack");
+            });
         audio.start = function() {
             if (!audio.buffer)
                 return;
-            if (audio.source)
-                audio.source.stop();
+            audio.stop();
             audio.source = audio.context.createBufferSource();
             audio.source.buffer = audio.buffer;
             audio.source.connect(audio.volume);
@@ -48,7 +61,12 @@ void openSoundtrack(const std::string&, std::vector<std::uint8_t>& bytes)
         };
         audio.stop = function() {
             if (audio.source) {
-                audio.source.stop();
+                // A source made at or past the soundtrack's end was never started (a play asked
+                // for late in the show while the sound was still decoding): nothing to stop.
+                try {
+                    audio.source.stop();
+                } catch (error) {
+                }
                 audio.source = null;
             }
         };
@@ -73,8 +91,22 @@ void playSoundtrack(const std::string&, int fromMs, bool)
         audio.offset = $0 / 1000;
         audio.playing = true;
         audio.requestedAt = performance.now();
-        if (audio.context.state === "suspended")
-            audio.context.resume();
+        if (audio.context.state === "suspended") {
+            audio.context.resume().catch(function() {});
+            // A browser that keeps the sound suspended: the show plays on, the page says so once,
+            // and the viewer's next click, tap or key lets the sound in.
+            setTimeout(function() {
+                if (audio.context.state !== "suspended" || !audio.playing)
+                    return;
+                if (Module.onSilent)
+                    Module.onSilent("the browser keeps its sound suspended; click or tap the page to let it play");
+                const letIn = function() {
+                    audio.context.resume().catch(function() {});
+                };
+                window.addEventListener("pointerdown", letIn, {once: true});
+                window.addEventListener("keydown", letIn, {once: true});
+            }, 1000);
+        }
         audio.start();
     }, fromMs);
 }

@@ -2,7 +2,8 @@
 """The page's data files: packed by platform/web/tools/pack_data.py and unpacked by the page's
 own loader (platform/web/data_files.js) run in node with the browser's DecompressionStream, every
 file comes back with the same bytes under /iroiro; a missing archive leaves the files missing and
-the program free to start. Fixtures live in a temporary folder."""
+the program free to start, unless the page has its hook (Module.dataFilesFailed): then an archive
+missing, empty, cut short or damaged is said there once, by kind, and nothing is written. Fixtures live in a temporary folder."""
 import hashlib
 import json
 import os
@@ -20,7 +21,7 @@ LOADER = os.path.join(ROOT, "platform", "web", "data_files.js")
 NODE_DRIVER = r"""
 const fs = require('fs');
 const crypto = require('crypto');
-const [archive, loader] = process.argv.slice(1);
+const [archive, loader, hook] = process.argv.slice(1);
 globalThis.location = {href: 'http://127.0.0.1/index.html'};
 globalThis.fetch = async function (url) {
   if (String(url) !== 'http://127.0.0.1/iroiro.data')
@@ -34,6 +35,11 @@ console.warn = function (text) { warnings.push(String(text)); };
 var Module = {};
 const files = {};
 const folders = [];
+// With the page's hook, a failure is said there (and the program never starts).
+if (hook === 'hook')
+  Module.dataFilesFailed = function (error) {
+    console.log(JSON.stringify({failed: error.showProblem, files: files, folders: folders}));
+  };
 var FS = {
   mkdirTree: function (path) { folders.push(path); },
   writeFile: function (path, bytes) { files[path] = crypto.createHash('sha256').update(bytes).digest('hex'); },
@@ -49,9 +55,9 @@ Module['preRun'].forEach(function (step) { step(); });
 """
 
 
-def run_loader(archive):
-    result = subprocess.run(["node", "-e", NODE_DRIVER, archive, LOADER], capture_output=True, text=True,
-                            timeout=120)
+def run_loader(archive, hook=False):
+    result = subprocess.run(["node", "-e", NODE_DRIVER, archive, LOADER, "hook" if hook else ""],
+                            capture_output=True, text=True, timeout=120)
     if result.returncode != 0 or not result.stdout.strip():
         raise AssertionError(f"node: {result.returncode} {result.stdout} {result.stderr}")
     return json.loads(result.stdout)
@@ -98,10 +104,27 @@ def main():
         if got["warnings"]:
             failures.append(f"warnings: {got['warnings']}")
 
+        # With the page's hook, an archive that fails is said once, by kind, and nothing is written.
+        with open(archive, "rb") as f:
+            good = f.read()
+        middle = len(good) // 2
+        spoilt = {"damaged": good[:middle] + bytes(b ^ 0x5A for b in good[middle:middle + 512]) + good[middle + 512:],
+                  "cut": good[:middle], "empty": b""}
+        for how, data in spoilt.items():
+            with open(archive, "wb") as f:
+                f.write(data)
+            said = run_loader(archive, hook=True)
+            wanted = "empty" if how == "empty" else "damaged"
+            if said.get("failed", {}).get("kind") != wanted or said["files"]:
+                failures.append(f"a {how} archive with the page's hook: {said}")
+
         os.unlink(archive)
         missing = run_loader(archive)
         if missing["files"] or "/iroiro" not in missing["folders"] or not missing["warnings"]:
             failures.append(f"a missing archive: {missing}")
+        said = run_loader(archive, hook=True)
+        if said.get("failed") != {"file": "iroiro.data", "kind": "missing", "status": 404}:
+            failures.append(f"a missing archive with the page's hook: {said}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

@@ -61,8 +61,9 @@ def started(session, at, options=""):
 
 
 def pause(page):
-    page.press("Space")
-    time.sleep(1.5)  # the frame drawn as the key arrived has landed
+    # Frames drawn after the key: the held picture, the run rebuilt at the held moment (which
+    # takes a while on a loaded machine: a fixed wait could read the last playing frame instead).
+    frame_after_key(page, "Space")
 
 
 def frame_after_key(page, key, also="true"):
@@ -325,8 +326,11 @@ CANVAS_SIZE = "[document.getElementById('canvas').width, document.getElementById
 
 
 def resize_to(page, width, height):
+    """The page at width x height: the canvas's drawing buffer the page's inside, or, upright, a
+    16:9 box across it."""
     page.size(width, height)
-    page.wait_for(f"{CANVAS_SIZE}.join('x') === '{width}x{height}'", 30)
+    box = height if width >= height else round(width * 9 / 16)
+    page.wait_for(f"{CANVAS_SIZE}.join('x') === '{width}x{box}'", 30)
 
 
 def check_size_before_play(session):

@@ -10,6 +10,7 @@ starts ends with it: on leaving the `with` block, on an exception, on a stop sig
 the script then ends with 128 + the signal), and if the script itself is killed outright (the
 children are told by the kernel when their parent dies). The temporary folder goes with them.
 """
+import base64
 import ctypes
 import json
 import os
@@ -133,6 +134,12 @@ class Page:
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
                   mobile=False)
 
+    def screenshot(self, path):
+        """The tab as the viewer sees it, written to `path` as a PNG."""
+        data = self.send("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
     def canvas_png(self):
         data = self.evaluate("document.getElementById('canvas').toDataURL('image/png')")
         return data.split(",", 1)[1]
@@ -197,9 +204,10 @@ RENDERERS = {
 }
 
 
-def start_browser(profile, width, height, renderer="swiftshader"):
-    """Headless chromium on the profile folder: the process and its tab's DevTools address."""
-    args = [CHROMIUM, "--headless=new"] + RENDERERS[renderer] + [
+def start_browser(profile, width, height, renderer="swiftshader", extra_args=()):
+    """Headless chromium on the profile folder, drawing with `renderer` (with `extra_args`, such as
+    --disable-webgl2): the process and its tab's DevTools address."""
+    args = [CHROMIUM, *extra_args, "--headless=new"] + RENDERERS[renderer] + [
             "--remote-debugging-port=0", f"--user-data-dir={profile}", f"--window-size={width},{height}",
             "--no-first-run", "--no-default-browser-check", "--autoplay-policy=no-user-gesture-required",
             "about:blank"]
@@ -235,9 +243,10 @@ def start_browser(profile, width, height, renderer="swiftshader"):
 class Session:
     """The server, the browser and one tab, for a `with` block; see the module's text."""
 
-    def __init__(self, folder, width, height, prefix="page-", renderer="swiftshader"):
+    def __init__(self, folder, width, height, prefix="page-", renderer="swiftshader", browser_args=()):
         self.folder, self.width, self.height, self.prefix = folder, width, height, prefix
         self.renderer = renderer
+        self.browser_args = tuple(browser_args)
         self.server = self.browser = self.page = None
         self.work = None
 
@@ -246,7 +255,7 @@ class Session:
         try:
             self.server, self.port = start_server(self.folder)
             self.browser, socket_url = start_browser(os.path.join(self.work, "profile"), self.width, self.height,
-                                                         self.renderer)
+                                                     self.renderer, self.browser_args)
             self.page = Page(socket_url)
             self.page.size(self.width, self.height)
         except BaseException:
@@ -275,12 +284,15 @@ class Session:
         finally:
             signal.pthread_sigmask(signal.SIG_UNBLOCK, stops)
 
-    def url(self, query=""):
-        return f"http://127.0.0.1:{self.port}/index.html{query}"
+    def url(self, query="", path="index.html"):
+        return f"http://127.0.0.1:{self.port}/{path}{query}"
 
-    def open(self, query="", timeout=120):
-        """Opens the page with the address's options; the state it announces (first-frame, still...)."""
+    def open(self, query="", timeout=120, path="index.html", url=None):
+        """Opens the page (the served folder's `path`, or `url`) with the address's options; the
+        state it announces (first-frame, still...), or "failed" when it says on the page that it
+        cannot go on."""
         # Cleared first: the state the last page announced is not taken for the new one's.
         self.page.evaluate("document.body && delete document.body.dataset.show")
-        self.page.send("Page.navigate", url=self.url(query))
-        return self.page.wait_for("document.body && document.body.dataset.show", timeout)
+        self.page.send("Page.navigate", url=url or self.url(query, path))
+        return self.page.wait_for("document.body && (document.body.dataset.failure ? 'failed' : document.body.dataset.show)",
+                                  timeout)

@@ -17,7 +17,7 @@ import page_driver
 
 MISSING = "wave1.bmp"
 NOTICE = f"Load Bitmap failed : ./iroiro/{MISSING}"
-PROGRAM = '<script async src="iroiro.js"></script>'
+PROGRAM = '<script src="loader.js"></script>'
 # Run by the program's loader once the packed files are in place, just before the program starts.
 REMOVE = f'<script>Module.onRuntimeInitialized = function () {{ FS.unlink("/iroiro/{MISSING}"); }};</script>\n'
 

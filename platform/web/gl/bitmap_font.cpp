@@ -22,7 +22,19 @@ const Glyph glyphs[] = {
 #include "bitmap_font_9x15.inc"
 };
 
+int zoom = 1;
+
 } // namespace
+
+void setBitmapFontZoom(int newZoom)
+{
+    zoom = newZoom < 1 ? 1 : newZoom;
+}
+
+int bitmapFontZoom()
+{
+    return zoom;
+}
 
 void drawBitmapGlyph(int character, double x, double y, const float color[4])
 {
@@ -30,13 +42,13 @@ void drawBitmapGlyph(int character, double x, double y, const float color[4])
         if (glyph.code != character)
             continue;
         // The bitmap's lower left corner sits at the raster position less the origin.
-        const double left = std::floor(x - glyph.xOrigin), bottom = std::floor(y - glyph.yOrigin);
+        const double left = std::floor(x - glyph.xOrigin * zoom), bottom = std::floor(y - glyph.yOrigin * zoom);
         std::vector<float> rects;
         for (int row = 0; row < glyph.height && row < 16; ++row)
             for (int column = 0; column < glyph.width; ++column)
                 if (glyph.rows[row] >> column & 1u) {
-                    rects.insert(rects.end(), {float(left + column), float(bottom + row), float(left + column + 1),
-                                               float(bottom + row + 1)});
+                    rects.insert(rects.end(), {float(left + column * zoom), float(bottom + row * zoom),
+                                               float(left + (column + 1) * zoom), float(bottom + (row + 1) * zoom)});
                 }
         compatDrawWindowRects(rects, color);
         return;

@@ -112,7 +112,7 @@ void glutBitmapCharacter(void*, int character)
     if (!compatRasterPosition(window, color))
         return;
     drawBitmapGlyph(character, window[0], window[1], color);
-    compatMoveRaster(bitmapFontAdvance);
+    compatMoveRaster(bitmapFontAdvance * bitmapFontZoom());
 }
 
 void glutBitmapString(void* font, const unsigned char* text)

@@ -519,7 +519,7 @@ TEST_F(ControlsRun, LeftBeforeZeroKeepsTheStatusLineUpUntilTheClockIsBackAtZero)
 
 // s writes the frame on screen, without the status line drawn over it, into a new PNG named after
 // the show time; a second one of the same moment gets a counter. A folder it cannot write into
-// is named on standard error and in the line, and the show goes on.
+// (removed during the run) is named on standard error and in the line, and the show goes on.
 TEST_F(ControlsRun, SWritesTheFrameOnScreenAsAPngNamedAfterTheShowTime)
 {
     const Picture at50 = expectedFrame("50");
@@ -542,9 +542,13 @@ TEST_F(ControlsRun, SWritesTheFrameOnScreenAsAPngNamedAfterTheShowTime)
     pressEscapeAndExpectExitZero(window);
     EXPECT_EQ(showMessages(), "");
 
-    startHeld({windowSize, "--at", "50", "--shots", shots + "/missing"});
+    // A folder missing at the start is refused there; one removed during the run is found at s.
+    const std::string gone = shots + "/gone";
+    ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+    startHeld({windowSize, "--at", "50", "--shots", gone});
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
     press("s");
-    const std::string expected = "screenshot not saved: " + shots + "/missing/iroiro-00m50.000s.png: No such file or directory\n";
+    const std::string expected = "show: screenshot not saved: " + gone + "/iroiro-00m50.000s.png: No such file or directory\n";
     EXPECT_TRUE(waitUntil([&] { return showMessages() == expected; }, 10000)) << showMessages();
     EXPECT_TRUE(show->running()) << "a failed screenshot stopped the show";
     pressEscapeAndExpectExitZero(window);

@@ -88,6 +88,9 @@ workFolder() {
 # folders, a private X server's key) goes with it, also when they were stopped part-way.
 privateTemporaries() {
   TMPDIR=$(mktemp -d) || return 1
+  # Others may pass through it (not list it), as through /tmp: a test that runs a program as an
+  # unprivileged user reaches its own folder inside.
+  chmod 711 "$TMPDIR" || return 1
   export TMPDIR
   # shellcheck disable=SC2016
   onExit 'rm -rf "$TMPDIR"'

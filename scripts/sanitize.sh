@@ -8,7 +8,7 @@
 # its reason. The tests run on the display there is, or in a private X server.
 #
 # `sanitize.sh --rest` runs, in the plain build build/ instead, just the rows this run leaves out:
-# the slow tier and the three rows. The test command runs both, so that each row runs once: under
+# the slow tier, the three rows and the address-space limit rows, which skip when sanitized. The test command runs both, so that each row runs once: under
 # the sanitizers, which catch whatever the plain build's run of it would and the memory and
 # undefined behaviour faults besides, or, for the rows too long to run sanitized, plainly.
 set -euo pipefail
@@ -19,13 +19,16 @@ build="$root/build/sanitize"
 # soundtrack that DataMakedata runs, and ArtWholeRun draws every frame of a run through the frame
 # path the render suites draw. Under the sanitizers each takes minutes and finds nothing new.
 longRows='^(DataStems|ArtWholeRun|CaptureDependability\.ConcurrentMakedataRunsBothSucceedAndIgnorePlantedPartialLinks)$'
+# And the rows that skip under the sanitizers (AddressSanitizer reserves terabytes of address space,
+# so the programs cannot run under the address-space limits these rows set): they run plainly.
+limitRows='ShowLimits\..*|CaptureDependability\.(LimitsOfTheProcess|EveryLimitBelowTheNeed).*'
 if [ "${1:-}" = --rest ]; then
   # The plain build's share: what the sanitized run below leaves out, and nothing else, in one
   # run of CTest (the rows take minutes each: they run side by side).
   slowRows=$(ctest --test-dir "$root/build" -N -L slow | sed -n 's/^ *Test *#[0-9]*: //p' |
              sed 's/[].[\\*^$()+?{}|]/\\&/g' | paste -sd '|')
   withDisplay ctest --test-dir "$root/build" --output-on-failure -j2 --no-tests=error \
-    -R "${longRows%)\$}${slowRows:+|$slowRows})\$"
+    -R "${longRows%)\$}|$limitRows${slowRows:+|$slowRows})\$"
   exit
 fi
 
